@@ -1,0 +1,24 @@
+// The functions of the printer driver library, Tavrolink.dll, as the program calls
+// them. The maker's library is a 32-bit Windows library with the stdcall convention;
+// our own Linux library exports the same four functions with C linkage. Every
+// integer crosses the boundary as a signed 32-bit value.
+#pragma once
+
+#include <cstdint>
+
+#if defined(_WIN32)
+#define TAVROLINK_CALL __stdcall
+#else
+#define TAVROLINK_CALL
+#endif
+
+extern "C" {
+using UniOpenUsbFunction = std::int32_t(TAVROLINK_CALL*)();
+using UniOpenComFunction = std::int32_t(TAVROLINK_CALL*)(const char* comName,
+                                                         std::int32_t baudrate);
+using UniWriteFunction = std::int32_t(TAVROLINK_CALL*)(std::int32_t handle, const char* bytes,
+                                                       std::int32_t count);
+using UniCloseFunction = std::int32_t(TAVROLINK_CALL*)(std::int32_t handle);
+}
+
+inline constexpr const char* driver_library_file_name = "Tavrolink.dll";

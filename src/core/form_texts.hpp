@@ -1,0 +1,29 @@
+// The texts the settings window shows, shared by every front end.
+#pragma once
+
+namespace form_texts {
+
+inline constexpr const char* window_title = "Wi-Fi Setting Tool";
+
+inline constexpr const char* ip_label = "IP:";
+inline constexpr const char* netmask_label = "Netmask:";
+inline constexpr const char* gateway_label = "Gateway:";
+inline constexpr const char* ssid_label = "SSID:";
+inline constexpr const char* password_label = "Password:";
+
+inline constexpr const char* initial_ip = "192.168.1.100";
+inline constexpr const char* initial_netmask = "255.255.255.0";
+inline constexpr const char* initial_gateway = "192.168.1.1";
+
+inline constexpr const char* set_button = "Set Wi-Fi";
+
+inline constexpr const char* error_title = "!";
+inline constexpr const char* incomplete_error = "Please input all items!";
+inline constexpr const char* control_characters_error =
+    "Items must not contain line breaks or control characters!";
+
+// What a click handler writes on standard error before the description of an
+// exception that ended the click.
+inline constexpr const char* click_failed = "Set Wi-Fi failed:";
+
+}  // namespace form_texts

@@ -1,0 +1,43 @@
+// Printer: one connection to the printer through the driver library. Open it once
+// (openUSB, open or openCom), send one byte block, then close it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "driver_library.hpp"
+
+// send or close called on a Printer that no opener has opened.
+class PrinterNotOpenError : public std::logic_error {
+  public:
+    using std::logic_error::logic_error;
+};
+
+class Printer {
+  public:
+    // USB connection; writes the diagnostic line "Printer husb:  <handle>".
+    void openUSB();
+    // The same USB connection; writes "Printer husb <handle>".
+    void open();
+    // Serial connection; writes "Printer COM <handle>".
+    void openCom(const char* comName = "COM1", std::int32_t baudrate = 19200);
+
+    // Writes the block followed by one zero byte, which the printer expects as part
+    // of the write, and returns the library's result unchanged (non-zero: written).
+    std::int32_t send(std::string_view data);
+
+    // Pauses 100 ms so the printer takes in the last bytes, then releases the
+    // connection.
+    void close();
+
+  private:
+    // The open connection's handle; throws PrinterNotOpenError before any opener.
+    std::int32_t open_handle() const;
+
+    std::optional<DriverLibrary> poslib;
+    // Whatever the opener returned. A failure value is kept and passed on like any
+    // other: only the library knows which values mean failure.
+    std::optional<std::int32_t> husb;
+};

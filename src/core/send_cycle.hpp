@@ -1,0 +1,14 @@
+// What one click of "Set Wi-Fi" does once a front end has read the form: the check
+// that decides between the error box and a send, and the send cycle itself.
+#pragma once
+
+#include "printer.hpp"
+#include "wifi_settings.hpp"
+
+// The text of the error box the form calls for, or nullptr when it may be sent.
+const char* form_error(const WifiSettings& settings);
+
+// Writes the masked block to standard output, opens the printer over USB, writes the
+// block, writes "Send succeed" for a non-zero result, and closes the connection
+// whatever the result. An error from the library ends the cycle where it happens.
+void run_send_cycle(Printer& dev, const WifiCommandBlock& message);

@@ -1,0 +1,96 @@
+#include "wifi_setting_tool.hpp"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+#include <exception>
+#include <iostream>
+
+#include "form_texts.hpp"
+#include "send_cycle.hpp"
+
+namespace {
+
+// Every widget keeps 5 px on each side, so neighbours stand 10 px apart and the
+// outermost ones 5 px from the window's edge.
+constexpr int padding = 5;
+
+std::string text_of(const QLineEdit* entry) {
+    return entry->text().toStdString();
+}
+
+}  // namespace
+
+WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
+    master->setWindowTitle(form_texts::window_title);
+    auto* grid = new QGridLayout(master);
+    grid->setContentsMargins(padding, padding, padding, padding);
+    grid->setSpacing(2 * padding);
+
+    ip_entry = add_row(0, form_texts::ip_label, ip_label);
+    ip_entry->setText(form_texts::initial_ip);
+    netmask_entry = add_row(1, form_texts::netmask_label, netmask_label);
+    netmask_entry->setText(form_texts::initial_netmask);
+    gateway_entry = add_row(2, form_texts::gateway_label, gateway_label);
+    gateway_entry->setText(form_texts::initial_gateway);
+    ssid_entry = add_row(3, form_texts::ssid_label, ssid_label);
+    password_entry = add_row(4, form_texts::password_label, password_label);
+    password_entry->setEchoMode(QLineEdit::Password);
+    // Qt's own mask character is a bullet; the form shows one "*" per character.
+    password_entry->setStyleSheet("lineedit-password-character: 42");
+
+    set_button = new QPushButton(form_texts::set_button, master);
+    set_button->setObjectName("set_button");
+    // Return must not press the button, wherever the focus is.
+    set_button->setAutoDefault(false);
+    set_button->setDefault(false);
+    grid->addWidget(set_button, 5, 0, 1, 2, Qt::AlignHCenter);
+    QObject::connect(set_button, &QPushButton::clicked, master,
+                     [this] { on_set_button_clicked(); });
+}
+
+QLineEdit* WifiSettingTool::add_row(int row, const char* label_text, QLabel*& label) {
+    auto* grid = static_cast<QGridLayout*>(master->layout());
+    label = new QLabel(label_text, master);
+    auto* entry = new QLineEdit(master);
+    // The buddy lets screen readers name each entry after its label.
+    label->setBuddy(entry);
+    const QString name = QString(label_text).chopped(1).toLower();
+    label->setObjectName(name + "_label");
+    entry->setObjectName(name + "_entry");
+    grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(entry, row, 1);
+    return entry;
+}
+
+void WifiSettingTool::set_wifi() {
+    const WifiSettings settings{text_of(ip_entry), text_of(netmask_entry), text_of(gateway_entry),
+                                text_of(ssid_entry), text_of(password_entry)};
+    if (const char* error = form_error(settings)) {
+        show_error(error);
+        return;
+    }
+    const WifiCommandBlock wifi_settings = compose_wifi_block(settings);
+    send_to_printer(wifi_settings);
+}
+
+void WifiSettingTool::send_to_printer(const WifiCommandBlock& message) {
+    dev = std::make_unique<Printer>();
+    run_send_cycle(*dev, message);
+}
+
+void WifiSettingTool::on_set_button_clicked() {
+    try {
+        set_wifi();
+    } catch (const std::exception& error) {
+        std::cerr << form_texts::click_failed << ' ' << error.what() << std::endl;
+    }
+}
+
+void WifiSettingTool::show_error(const char* text) {
+    QMessageBox box(QMessageBox::Critical, form_texts::error_title, text, QMessageBox::Ok, master);
+    box.exec();
+}

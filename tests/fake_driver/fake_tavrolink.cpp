@@ -1,0 +1,126 @@
+// A stand-in for the printer maker's Tavrolink.dll that writes to no printer: it
+// records every call with its arguments, the bytes and the time, and returns what
+// the test asked for. Tests in the same process read the record through the
+// fakeDriver* functions; a test that runs the program as a separate process names a
+// log file in TAVROLINK_FAKE_LOG and gets one line a call there.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "driver_abi.hpp"
+#include "fake_driver_control.hpp"
+
+namespace {
+
+struct RecordedCall {
+    std::string function{};
+    std::int32_t handle = 0;
+    std::int32_t count = 0;
+    std::string bytes{};
+    std::string com_name{};
+    std::int32_t baudrate = 0;
+    std::int64_t steady_ns = 0;
+};
+
+std::mutex record_mutex;
+// A deque keeps the addresses of earlier records while later ones are added.
+std::deque<RecordedCall> calls;
+std::int32_t open_result = 7;
+std::int32_t write_result = 0;
+bool write_returns_count = true;
+
+std::string hex(const std::string& bytes) {
+    std::string text;
+    char digits[3];
+    for (const char c : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(c));
+        text += digits;
+    }
+    return text;
+}
+
+void append_to_log(const RecordedCall& call, std::int32_t result) {
+    const char* path = std::getenv("TAVROLINK_FAKE_LOG");
+    if (path == nullptr || *path == '\0') {
+        return;
+    }
+    if (std::FILE* log = std::fopen(path, "a")) {
+        std::fprintf(log, "%s handle=%d count=%d com=%s baudrate=%d bytes=%s result=%d\n",
+                     call.function.c_str(), call.handle, call.count, call.com_name.c_str(),
+                     call.baudrate, hex(call.bytes).c_str(), result);
+        std::fclose(log);
+    }
+}
+
+std::int32_t record(RecordedCall call, std::int32_t result) {
+    call.steady_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch())
+                         .count();
+    const std::lock_guard lock(record_mutex);
+    append_to_log(call, result);
+    calls.push_back(std::move(call));
+    return result;
+}
+
+}  // namespace
+
+extern "C" {
+
+std::int32_t TAVROLINK_CALL uniOpenUsb() {
+    return record({.function = "uniOpenUsb"}, open_result);
+}
+
+#ifndef FAKE_DRIVER_WITHOUT_OPEN_COM
+std::int32_t TAVROLINK_CALL uniOpenCom(const char* comName, std::int32_t baudrate) {
+    return record({.function = "uniOpenCom", .com_name = comName, .baudrate = baudrate},
+                  open_result);
+}
+#endif
+
+std::int32_t TAVROLINK_CALL uniWrite(std::int32_t handle, const char* bytes, std::int32_t count) {
+    return record({.function = "uniWrite",
+                   .handle = handle,
+                   .count = count,
+                   .bytes = std::string(bytes, static_cast<std::size_t>(count))},
+                  write_returns_count ? count : write_result);
+}
+
+std::int32_t TAVROLINK_CALL uniClose(std::int32_t handle) {
+    return record({.function = "uniClose", .handle = handle}, 1);
+}
+
+void fakeDriverReset(std::int32_t open, std::int32_t write, std::int32_t returns_count) {
+    const std::lock_guard lock(record_mutex);
+    calls.clear();
+    open_result = open;
+    write_result = write;
+    write_returns_count = returns_count != 0;
+}
+
+std::int32_t fakeDriverCallCount() {
+    const std::lock_guard lock(record_mutex);
+    return static_cast<std::int32_t>(calls.size());
+}
+
+std::int32_t fakeDriverCall(std::int32_t index, FakeDriverCall* out) {
+    const std::lock_guard lock(record_mutex);
+    if (index < 0 || static_cast<std::size_t>(index) >= calls.size()) {
+        return 0;
+    }
+    const RecordedCall& call = calls[static_cast<std::size_t>(index)];
+    std::memset(out, 0, sizeof *out);
+    std::strncpy(out->function, call.function.c_str(), sizeof out->function - 1);
+    out->handle = call.handle;
+    out->count = call.count;
+    out->bytes = call.bytes.data();
+    out->com_name = call.com_name.c_str();
+    out->baudrate = call.baudrate;
+    out->steady_ns = call.steady_ns;
+    return 1;
+}
+
+}  // extern "C"

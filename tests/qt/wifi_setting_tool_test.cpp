@@ -1,0 +1,226 @@
+#include <QClipboard>
+#include <QGridLayout>
+#include <QTest>
+
+#include "captured_output.hpp"
+#include "fake_driver.hpp"
+#include "window_fixture.hpp"
+
+using namespace std::chrono_literals;
+
+class WifiSettingToolTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { driver.reset(); }
+
+    void initial_form_data();
+    void initial_form();
+    void window_title_and_button();
+    void labels_right_aligned_and_button_centred_across_both_columns();
+    void password_shows_one_star_per_character();
+    void tab_moves_through_entries_then_button();
+    void empty_field_shows_error_box_data();
+    void empty_field_shows_error_box();
+    void complete_form_runs_one_send_cycle();
+    void two_clicks_make_two_cycles();
+    void pasted_line_break_is_refused();
+    void return_key_does_not_press_the_button();
+
+  private:
+    FakeDriver driver;
+};
+
+void WifiSettingToolTest::initial_form_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label_text");
+    QTest::addColumn<QString>("initial_text");
+    QTest::newRow("ip") << "ip"
+                        << "IP:"
+                        << "192.168.1.100";
+    QTest::newRow("netmask") << "netmask"
+                             << "Netmask:"
+                             << "255.255.255.0";
+    QTest::newRow("gateway") << "gateway"
+                             << "Gateway:"
+                             << "192.168.1.1";
+    QTest::newRow("ssid") << "ssid"
+                          << "SSID:"
+                          << "";
+    QTest::newRow("password") << "password"
+                              << "Password:"
+                              << "";
+}
+
+void WifiSettingToolTest::initial_form() {
+    QFETCH(QString, name);
+    QFETCH(QString, label_text);
+    QFETCH(QString, initial_text);
+    WindowFixture window;
+    const QByteArray key = name.toUtf8();
+    QVERIFY(window.entry(key) != nullptr);
+    QCOMPARE(window.label(key)->text(), label_text);
+    QCOMPARE(window.entry(key)->text(), initial_text);
+    QCOMPARE(window.label(key)->buddy(), window.entry(key));
+    QCOMPARE(window.entry(key)->echoMode(),
+             name == "password" ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void WifiSettingToolTest::window_title_and_button() {
+    WindowFixture window;
+    QCOMPARE(window.master->windowTitle(), QString("Wi-Fi Setting Tool"));
+    QCOMPARE(window.button()->text(), QString("Set Wi-Fi"));
+}
+
+void WifiSettingToolTest::labels_right_aligned_and_button_centred_across_both_columns() {
+    WindowFixture window;
+    auto* grid = qobject_cast<QGridLayout*>(window.master->layout());
+    QVERIFY(grid != nullptr);
+    const char* names[] = {"ip", "netmask", "gateway", "ssid", "password"};
+    for (int row = 0; row < 5; ++row) {
+        QCOMPARE(grid->itemAtPosition(row, 0)->widget(), window.label(names[row]));
+        QCOMPARE(grid->itemAtPosition(row, 1)->widget(), window.entry(names[row]));
+        QVERIFY(grid->itemAtPosition(row, 0)->alignment() & Qt::AlignRight);
+    }
+    int row, column, row_span, column_span;
+    grid->getItemPosition(grid->indexOf(window.button()), &row, &column, &row_span, &column_span);
+    QCOMPARE(row, 5);
+    QCOMPARE(column, 0);
+    QCOMPARE(column_span, 2);
+    QVERIFY(grid->itemAtPosition(5, 0)->alignment() & Qt::AlignHCenter);
+    // 5 px around every widget: 5 px to the window's edge, 10 px between neighbours.
+    QCOMPARE(grid->contentsMargins(), QMargins(5, 5, 5, 5));
+    QCOMPARE(grid->horizontalSpacing(), 10);
+    QCOMPARE(grid->verticalSpacing(), 10);
+}
+
+void WifiSettingToolTest::password_shows_one_star_per_character() {
+    WindowFixture window;
+    window.type("password", "pässwörd");
+    QCOMPARE(window.entry("password")->displayText(), QString("********"));
+    QCOMPARE(window.entry("password")->text(), QString("pässwörd"));
+}
+
+void WifiSettingToolTest::tab_moves_through_entries_then_button() {
+    WindowFixture window;
+    QApplication::setActiveWindow(window.master.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.master.get()));
+    window.entry("ip")->setFocus();
+    const QList<QWidget*> order = {window.entry("netmask"), window.entry("gateway"),
+                                   window.entry("ssid"),    window.entry("password"),
+                                   window.button(),         window.entry("ip")};
+    for (QWidget* expected : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+}
+
+void WifiSettingToolTest::empty_field_shows_error_box_data() {
+    QTest::addColumn<QString>("emptied");
+    for (const char* name : {"ip", "netmask", "gateway", "ssid", "password"}) {
+        QTest::newRow(name) << name;
+    }
+    QTest::newRow("right after start") << "";
+}
+
+void WifiSettingToolTest::empty_field_shows_error_box() {
+    QFETCH(QString, emptied);
+    WindowFixture window;
+    if (!emptied.isEmpty()) {
+        window.fill_complete_form();
+        window.entry(emptied.toUtf8())->clear();
+    }
+    CapturedOutput output;
+    const ShownBox box = window.click_and_dismiss_box();
+    QVERIFY(box.shown);
+    QCOMPARE(box.title, QString("!"));
+    QCOMPARE(box.text, QString("Please input all items!"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.button_count, 1);
+    QVERIFY(driver.calls().empty());
+    QCOMPARE(QString::fromStdString(output.out()), QString());
+    // The form keeps what the operator typed.
+    if (!emptied.isEmpty()) {
+        QCOMPARE(window.entry(emptied == "ssid" ? "password" : "ssid")->text().isEmpty(), false);
+    }
+}
+
+void WifiSettingToolTest::complete_form_runs_one_send_cycle() {
+    WindowFixture window;
+    window.type("ssid", "Büro \"3\", Nord");
+    window.type("password", "hunter2secret");
+    CapturedOutput output;
+    const auto clicked = std::chrono::steady_clock::now();
+    const ShownBox box = window.click_and_dismiss_box();
+    QVERIFY(!box.shown);
+
+    const auto calls = driver.calls();
+    QCOMPARE(driver.function_names(),
+             (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+    const std::string block =
+        "WLAN SSID \"B\xC3\xBCro \"3\", Nord\"\r\n"
+        "WLAN WPA \"hunter2secret\"\r\n"
+        "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n";
+    QCOMPARE(calls[1].bytes, block + '\0');
+    QCOMPARE(calls[1].count, static_cast<std::int32_t>(block.size() + 1));
+    QVERIFY(calls[2].time - calls[1].time >= 100ms);
+    QVERIFY(calls[2].time - clicked >= 100ms);
+
+    const std::string out = output.out();
+    QVERIFY(out.find("WLAN WPA \"********\"\r\n") != std::string::npos);
+    QVERIFY(out.find("Printer husb:  7\n") != std::string::npos);
+    QVERIFY(out.find("Send succeed\n") != std::string::npos);
+    QVERIFY(out.find("hunter2secret") == std::string::npos);
+    QVERIFY(output.err().find("hunter2secret") == std::string::npos);
+}
+
+void WifiSettingToolTest::two_clicks_make_two_cycles() {
+    WindowFixture window;
+    window.fill_complete_form();
+    CapturedOutput output;
+    window.click_and_dismiss_box();
+    window.type("ssid", "Second");
+    window.click_and_dismiss_box();
+    const auto calls = driver.calls();
+    QCOMPARE(driver.function_names(),
+             (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose", "uniOpenUsb",
+                                       "uniWrite", "uniClose"}));
+    QVERIFY(calls[4].bytes.rfind("WLAN SSID \"Second\"\r\n", 0) == 0);
+    const QString out = QString::fromStdString(output.out());
+    QCOMPARE(out.count("发送给打印机的消息： "), 2);
+    QCOMPARE(out.count("Printer husb:  7\n"), 2);
+    QCOMPARE(out.count("Send succeed\n"), 2);
+}
+
+void WifiSettingToolTest::pasted_line_break_is_refused() {
+    WindowFixture window;
+    window.fill_complete_form();
+    QApplication::clipboard()->setText("Office\r\nWLAN IP \"6.6.6.6\"");
+    window.entry("ssid")->clear();
+    window.entry("ssid")->paste();
+    QCOMPARE(window.entry("ssid")->text(), QString("Office\r\nWLAN IP \"6.6.6.6\""));
+    const ShownBox box = window.click_and_dismiss_box();
+    QVERIFY(box.shown);
+    QCOMPARE(box.title, QString("!"));
+    QCOMPARE(box.text, QString("Items must not contain line breaks or control characters!"));
+    QVERIFY(driver.calls().empty());
+    QCOMPARE(window.entry("ssid")->text(), QString("Office\r\nWLAN IP \"6.6.6.6\""));
+}
+
+void WifiSettingToolTest::return_key_does_not_press_the_button() {
+    WindowFixture window;
+    window.fill_complete_form();
+    QApplication::setActiveWindow(window.master.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.master.get()));
+    for (QWidget* target : {static_cast<QWidget*>(window.entry("ssid")),
+                            static_cast<QWidget*>(window.entry("password")),
+                            static_cast<QWidget*>(window.button())}) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Enter);
+    }
+    QVERIFY(driver.calls().empty());
+}
+
+QTEST_MAIN(WifiSettingToolTest)
+#include "wifi_setting_tool_test.moc"

@@ -1,0 +1,75 @@
+// A settings window on the offscreen platform, and ways to drive it as an operator
+// would: type into entries, click the button, read and dismiss the error box.
+#pragma once
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "wifi_setting_tool.hpp"
+
+struct ShownBox {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int button_count = 0;
+};
+
+class WindowFixture {
+  public:
+    WindowFixture() : master(std::make_unique<QWidget>()), tool(master.get()) { master->show(); }
+
+    QLineEdit* entry(const char* name) const {
+        return master->findChild<QLineEdit*>(QString(name) + "_entry");
+    }
+    QLabel* label(const char* name) const {
+        return master->findChild<QLabel*>(QString(name) + "_label");
+    }
+    QPushButton* button() const { return master->findChild<QPushButton*>("set_button"); }
+
+    void type(const char* name, const QString& text) const {
+        entry(name)->clear();
+        // Key events that carry their text, so that letters outside ASCII type too.
+        for (const QChar character : text) {
+            QTest::sendKeyEvent(QTest::Click, entry(name), Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+        }
+    }
+
+    void fill_complete_form() const {
+        type("ssid", "Office");
+        type("password", "hunter2secret");
+    }
+
+    // Clicks the button; when an error box comes up, notes what it shows and
+    // presses its OK, as the operator would. The box runs its own event loop, where
+    // the poll finds it.
+    ShownBox click_and_dismiss_box() const {
+        ShownBox box;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&box, &poll] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (shown == nullptr) {
+                return;
+            }
+            poll.stop();
+            box = {true, shown->windowTitle(), shown->text(), shown->icon(),
+                   static_cast<int>(shown->buttons().size())};
+            QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        poll.start();
+        QTest::mouseClick(button(), Qt::LeftButton);
+        return box;
+    }
+
+    std::unique_ptr<QWidget> master;
+    WifiSettingTool tool;
+};
