@@ -1,0 +1,130 @@
+#include "openers.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "device_paths.hpp"
+#include "report.hpp"
+#include "serial_port.hpp"
+
+namespace tavrolink {
+
+namespace {
+
+// Closes the descriptor unless a Connection has taken it over.
+class OpenFile {
+  public:
+    explicit OpenFile(int fd) : fd_(fd) {}
+    ~OpenFile() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+  private:
+    int fd_;
+};
+
+std::string reason(int error) {
+    std::string text = std::strerror(error);
+    if (error == EACCES) {
+        text += " (the user needs write access to it, usually through membership of group lp)";
+    } else if (error == EBUSY) {
+        text += " (in use by another program)";
+    }
+    return text;
+}
+
+bool means_not_present(int error) {
+    return error == ENOENT || error == ENXIO || error == ENODEV;
+}
+
+std::unique_ptr<Connection> connect_to_file(OpenFile& file, const std::string& path) {
+    // A terminal standing in for the printer must not change any byte on the way.
+    if (isatty(file.get()) == 1) {
+        const termios original = configure_raw(file.get(), path, B0);
+        termios now{};
+        tcgetattr(file.get(), &now);
+        return std::make_unique<Connection>(file.release(), path,
+                                            bits_per_second(cfgetospeed(&now)), original, false);
+    }
+    return std::make_unique<Connection>(file.release(), path, 0, std::nullopt, false);
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> open_usb_printer() {
+    constexpr int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    if (const char* named = std::getenv(usb_device_variable); named != nullptr && *named != '\0') {
+        OpenFile file(::open(named, flags));
+        if (file.get() < 0) {
+            const int error = errno;
+            throw DriverFailure(std::string("cannot open ") + named + " (named by " +
+                                usb_device_variable + ") for writing: " + reason(error));
+        }
+        return connect_to_file(file, named);
+    }
+
+    std::string tried;
+    bool any_present = false;
+    for (const std::string& path : usb_printer_paths()) {
+        OpenFile file(::open(path.c_str(), flags));
+        if (file.get() >= 0) {
+            return connect_to_file(file, path);
+        }
+        const int error = errno;
+        if (!means_not_present(error)) {
+            any_present = true;
+            tried += (tried.empty() ? "" : "; ") + path + ": " + reason(error);
+        }
+    }
+    if (!any_present) {
+        throw DriverFailure(
+            "no USB printer found: none of /dev/usb/lp0 ... /dev/usb/lp15 is present "
+            "(is the printer connected and switched on?)");
+    }
+    throw DriverFailure("no USB printer could be opened: " + tried);
+}
+
+std::unique_ptr<Connection> open_serial_port(const char* comName, std::int32_t baudrate) {
+    if (comName == nullptr) {
+        throw DriverFailure("no serial port name was given");
+    }
+    const std::string path = serial_device_path(comName);
+    const speed_t speed = speed_code(baudrate);
+
+    OpenFile file(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) {
+        const int error = errno;
+        throw DriverFailure("cannot open the serial port " + path + ": " + std::strerror(error) +
+                            (error == EACCES ? " (the user needs to be in group dialout)" : ""));
+    }
+    if (isatty(file.get()) != 1) {
+        throw DriverFailure(path + " is not a serial port");
+    }
+    // The lock keeps out other programs that lock (and root, whom TIOCEXCL lets in);
+    // TIOCEXCL keeps out every other non-root open.
+    if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        throw DriverFailure("the serial port " + path +
+                            (error == EWOULDBLOCK ? std::string(" is in use by another program")
+                                                  : ": " + std::string(std::strerror(error))));
+    }
+    const bool exclusive = ioctl(file.get(), TIOCEXCL) == 0;
+    const termios original = configure_raw(file.get(), path, speed);
+    return std::make_unique<Connection>(file.release(), path, baudrate, original, exclusive);
+}
+
+}  // namespace tavrolink

@@ -1,0 +1,34 @@
+// Terminal settings for printer ports.
+//
+// A port is put in raw mode, 8 data bits, no parity, one stop bit, no hardware or
+// software flow control, receiver on and modem lines ignored, so that every byte
+// reaches the printer unchanged. The kernel may accept a tcsetattr while taking
+// only some of the settings, so they are read back and compared. The original
+// settings are kept and restored when the port is released.
+//
+//   speed_code        the termios code for a rate, from an explicit table
+//   configure_raw     sets raw 8N1 at a speed and checks that it took
+//   restore_settings  puts back the settings the port had when it was opened
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <string>
+
+namespace tavrolink {
+
+// The code for a standard rate in bits per second. Throws DriverFailure for any
+// other rate: a printer set to a neighbouring rate would receive garbage.
+speed_t speed_code(std::int32_t baudrate);
+
+// The rate in bits per second of a termios speed code, or 0 if it is none of ours.
+std::int32_t bits_per_second(speed_t code);
+
+// Raw 8N1 without flow control at `speed`, or at the port's current speed when
+// `speed` is B0. Returns the settings the port had before.
+termios configure_raw(int fd, const std::string& path, speed_t speed);
+
+void restore_settings(int fd, const termios& original);
+
+}  // namespace tavrolink

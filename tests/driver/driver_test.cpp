@@ -1,0 +1,273 @@
+// Our Linux driver library, loaded at run time as the program loads it, against real
+// pseudo-terminals, FIFOs and files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "driver_library.hpp"
+#include "kernel_objects.hpp"
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+
+namespace {
+
+class DriverTest : public testing::Test {
+  protected:
+    void SetUp() override { unsetenv("TAVROLINK_USB_DEVICE"); }
+    void TearDown() override { unsetenv("TAVROLINK_USB_DEVICE"); }
+
+    std::int32_t write(std::int32_t handle, const std::string& bytes) const {
+        return driver.uniWrite(handle, bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    }
+
+    const DriverLibrary driver{REAL_DRIVER_PATH};
+};
+
+const std::string payloads[] = {
+    "\x00"s,
+    "\n"s,
+    "\r\n"s,
+    "\x11\x13"s,  // XON, XOFF: not flow control here
+    "\xff\xfe\x00\x7f\x03\x04\x1a"s,
+    "WLAN SSID \"x\"\r\nWLAN WPA \"y\"\r\nWLAN IP \"1\",\"2\",\"3\"\r\n\0"s,
+    std::string(100000, '\x55'),
+};
+
+TEST_F(DriverTest, SerialPortReceivesEveryByteUnchanged) {
+    for (const std::string& payload : payloads) {
+        PseudoTerminal port;
+        const std::int32_t handle = driver.uniOpenCom(port.slave_path().c_str(), 115200);
+        ASSERT_GT(handle, 0);
+        auto received = port.read_meanwhile(payload.size());
+        EXPECT_EQ(write(handle, payload), static_cast<std::int32_t>(payload.size()));
+        EXPECT_TRUE(received.get() == payload) << "payload of " << payload.size() << " bytes";
+        EXPECT_EQ(driver.uniClose(handle), 1);
+    }
+}
+
+TEST_F(DriverTest, SerialPortIsRaw8N1WithoutFlowControlAndRestoredOnClose) {
+    PseudoTerminal port;
+    termios before{};
+    tcgetattr(port.slave(), &before);
+    ASSERT_NE(before.c_lflag & ICANON, 0u);
+
+    for (const auto& [rate, code] :
+         {std::pair{19200, B19200}, std::pair{9600, B9600}, std::pair{4000000, B4000000}}) {
+        const std::int32_t handle = driver.uniOpenCom(port.slave_path().c_str(), rate);
+        ASSERT_GT(handle, 0);
+        termios now{};
+        tcgetattr(port.slave(), &now);
+        EXPECT_EQ(now.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+        EXPECT_EQ(now.c_cflag & (PARENB | CSTOPB | CRTSCTS | HUPCL), 0u);
+        EXPECT_EQ(now.c_cflag & (CLOCAL | CREAD), static_cast<tcflag_t>(CLOCAL | CREAD));
+        EXPECT_EQ(now.c_iflag & (IXON | IXOFF | IXANY | ICRNL | ISTRIP), 0u);
+        EXPECT_EQ(now.c_oflag & OPOST, 0u);
+        EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG), 0u);
+        EXPECT_EQ(cfgetospeed(&now), code);
+        EXPECT_EQ(driver.uniClose(handle), 1);
+    }
+    termios after{};
+    tcgetattr(port.slave(), &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+}
+
+TEST_F(DriverTest, UnsupportedRateIsRefusedByName) {
+    PseudoTerminal port;
+    CapturedStderr err;
+    EXPECT_EQ(driver.uniOpenCom(port.slave_path().c_str(), 12345), -1);
+    EXPECT_NE(err.text().find("Tavrolink: unsupported serial speed 12345"), std::string::npos)
+        << err.text();
+}
+
+TEST_F(DriverTest, SecondOpenOfAHeldPortIsRefused) {
+    PseudoTerminal port;
+    const std::int32_t first = driver.uniOpenCom(port.slave_path().c_str(), 19200);
+    ASSERT_GT(first, 0);
+    CapturedStderr err;
+    EXPECT_EQ(driver.uniOpenCom(port.slave_path().c_str(), 19200), -1);
+    EXPECT_NE(err.text().find("is in use by another program"), std::string::npos) << err.text();
+    EXPECT_EQ(driver.uniClose(first), 1);
+    // Released: the port opens again.
+    const std::int32_t again = driver.uniOpenCom(port.slave_path().c_str(), 19200);
+    EXPECT_GT(again, 0);
+    driver.uniClose(again);
+}
+
+TEST_F(DriverTest, NonTerminalIsNotASerialPort) {
+    TemporaryFolder folder;
+    const auto file = folder.path() / "plain";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    CapturedStderr err;
+    EXPECT_EQ(driver.uniOpenCom(file.c_str(), 19200), -1);
+    EXPECT_EQ(driver.uniOpenCom("COM0", 19200), -1);
+    EXPECT_EQ(driver.uniOpenCom("../tmp/x", 19200), -1);
+    const std::string text = err.text();
+    EXPECT_NE(text.find(file.string() + " is not a serial port"), std::string::npos) << text;
+    EXPECT_NE(text.find("there is no serial port \"COM0\""), std::string::npos) << text;
+    EXPECT_NE(text.find("refused"), std::string::npos) << text;
+}
+
+TEST_F(DriverTest, ReaderThatNeverReadsMakesWriteFailAfterItsDeadline) {
+    PseudoTerminal port;
+    const std::int32_t handle = driver.uniOpenCom(port.slave_path().c_str(), 4000000);
+    ASSERT_GT(handle, 0);
+    CapturedStderr err;
+    const std::string big(200000, 'x');  // far more than the pty buffers
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(write(handle, big), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_NE(err.text().find("timed out writing to " + port.slave_path()), std::string::npos);
+    driver.uniClose(handle);
+}
+
+TEST_F(DriverTest, PeerThatHangsUpMakesWriteFail) {
+    PseudoTerminal port;
+    const std::int32_t handle = driver.uniOpenCom(port.slave_path().c_str(), 19200);
+    ASSERT_GT(handle, 0);
+    port.hang_up();
+    CapturedStderr err;
+    EXPECT_EQ(write(handle, "abc"), 0);
+    EXPECT_NE(err.text().find("Tavrolink: "), std::string::npos);
+    EXPECT_EQ(driver.uniClose(handle), 1);
+}
+
+TEST_F(DriverTest, UsbDeviceNamedByEnvironmentReceivesEveryByte) {
+    TemporaryFolder folder;
+    const auto fifo = folder.path() / "printer";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    setenv("TAVROLINK_USB_DEVICE", fifo.c_str(), 1);
+    for (const std::string& payload : payloads) {
+        const std::int32_t handle = driver.uniOpenUsb();
+        ASSERT_GT(handle, 0);
+        auto received = read_meanwhile(reader, payload.size());
+        EXPECT_EQ(write(handle, payload), static_cast<std::int32_t>(payload.size()));
+        EXPECT_TRUE(received.get() == payload) << "payload of " << payload.size() << " bytes";
+        EXPECT_EQ(driver.uniClose(handle), 1);
+    }
+    ::close(reader);
+}
+
+TEST_F(DriverTest, UsbDeviceThatIsATerminalIsMadeRaw) {
+    PseudoTerminal port;
+    setenv("TAVROLINK_USB_DEVICE", port.slave_path().c_str(), 1);
+    const std::int32_t handle = driver.uniOpenUsb();
+    ASSERT_GT(handle, 0);
+    const std::string payload = "line\nbreak\r\n\x00\x11\x13\x7f"s;
+    EXPECT_EQ(write(handle, payload), static_cast<std::int32_t>(payload.size()));
+    EXPECT_EQ(port.read(payload.size()), payload);
+    EXPECT_EQ(driver.uniClose(handle), 1);
+}
+
+TEST_F(DriverTest, UsbReaderThatGoesAwayGivesZeroNotSigpipe) {
+    TemporaryFolder folder;
+    const auto fifo = folder.path() / "printer";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    setenv("TAVROLINK_USB_DEVICE", fifo.c_str(), 1);
+    const std::int32_t handle = driver.uniOpenUsb();
+    ASSERT_GT(handle, 0);
+    ::close(reader);
+    CapturedStderr err;
+    // With SIGPIPE at its default, a raised signal would end this test program.
+    EXPECT_EQ(write(handle, "abc"), 0);
+    EXPECT_NE(err.text().find("Tavrolink: "), std::string::npos);
+    EXPECT_EQ(driver.uniClose(handle), 1);
+}
+
+TEST_F(DriverTest, UsbOpenFailuresSayWhy) {
+    TemporaryFolder folder;
+    const auto fifo = folder.path() / "no-reader";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {fifo, "No such device or address"},
+        {folder.path() / "missing", "No such file or directory"},
+    };
+    for (const auto& [path, reason] : cases) {
+        setenv("TAVROLINK_USB_DEVICE", path.c_str(), 1);
+        CapturedStderr err;
+        EXPECT_EQ(driver.uniOpenUsb(), -1);
+        EXPECT_NE(err.text().find("Tavrolink: cannot open " + path.string()), std::string::npos)
+            << err.text();
+        EXPECT_NE(err.text().find(reason), std::string::npos) << err.text();
+    }
+    // Never created.
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+}
+
+TEST_F(DriverTest, UnwritableUsbDeviceNamesTheGroup) {
+    TemporaryFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
+    const auto node = folder.path() / "lp";
+    std::fclose(std::fopen(node.c_str(), "w"));
+    std::filesystem::permissions(node, std::filesystem::perms::none);
+    setenv("TAVROLINK_USB_DEVICE", node.c_str(), 1);
+    CapturedStderr err;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Root may write anything, so the child opens as an unprivileged user.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(2);
+        }
+        _exit(driver.uniOpenUsb() == -1 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(err.text().find("Permission denied"), std::string::npos) << err.text();
+    EXPECT_NE(err.text().find("group lp"), std::string::npos) << err.text();
+}
+
+TEST_F(DriverTest, WithoutPrintersTheSearchSaysWhatItTried) {
+    for (int index = 0; index < 16; ++index) {
+        if (std::filesystem::exists("/dev/usb/lp" + std::to_string(index))) {
+            GTEST_SKIP() << "this machine has a USB printer node";
+        }
+    }
+    CapturedStderr err;
+    EXPECT_EQ(driver.uniOpenUsb(), -1);
+    EXPECT_NE(err.text().find("Tavrolink: no USB printer found: none of /dev/usb/lp0 ... "
+                              "/dev/usb/lp15 is present"),
+              std::string::npos)
+        << err.text();
+}
+
+TEST_F(DriverTest, UnknownClosedAndInvalidHandlesTouchNothing) {
+    PseudoTerminal port;
+    CapturedStderr err;
+    EXPECT_EQ(write(0, "x"), 0);
+    EXPECT_EQ(write(-1, "x"), 0);
+    EXPECT_EQ(driver.uniClose(12345678), 0);
+
+    const std::int32_t handle = driver.uniOpenCom(port.slave_path().c_str(), 19200);
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(driver.uniWrite(handle, nullptr, 3), 0);
+    EXPECT_EQ(driver.uniWrite(handle, "abc", 0), 0);
+    EXPECT_EQ(driver.uniWrite(handle, "abc", -2), 0);
+    EXPECT_EQ(port.read(1, 200ms), "");
+    EXPECT_EQ(driver.uniClose(handle), 1);
+    EXPECT_EQ(driver.uniClose(handle), 0);
+    EXPECT_EQ(write(handle, "x"), 0);
+
+    // A closed handle's value is never handed out again.
+    const std::int32_t next = driver.uniOpenCom(port.slave_path().c_str(), 19200);
+    EXPECT_GT(next, handle);
+    driver.uniClose(next);
+    EXPECT_NE(err.text().find("unknown handle"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// The window with our real driver library beside it and a pseudo-terminal standing in
+// for the USB printer: one click puts the block and its zero byte on the line.
+#include <QTest>
+#include <cstdlib>
+
+#include "captured_output.hpp"
+#include "kernel_objects.hpp"
+#include "window_fixture.hpp"
+
+class EndToEndTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void click_writes_the_block_to_the_printer() {
+        PseudoTerminal printer;
+        setenv("TAVROLINK_USB_DEVICE", printer.slave_path().c_str(), 1);
+        WindowFixture window;
+        window.type("ssid", "Werkstatt 2");
+        window.type("password", "p\xC3\xA4ss \"w\"");
+        const std::string block =
+            "WLAN SSID \"Werkstatt 2\"\r\n"
+            "WLAN WPA \"p\xC3\xA4ss \"w\"\"\r\n"
+            "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n";
+        const std::string expected = block + '\0';
+        auto received = printer.read_meanwhile(expected.size());
+
+        CapturedOutput output;
+        const ShownBox box = window.click_and_dismiss_box();
+        QVERIFY(!box.shown);
+        QCOMPARE(received.get(), expected);
+        QCOMPARE(printer.read(1, std::chrono::milliseconds(200)), std::string());
+        QVERIFY(output.out().find("Printer husb:  1\n") != std::string::npos);
+        QVERIFY(output.out().find("Send succeed\n") != std::string::npos);
+        QVERIFY(output.out().find("p\xC3\xA4ss") == std::string::npos);
+    }
+};
+
+QTEST_MAIN(EndToEndTest)
+#include "end_to_end_test.moc"
