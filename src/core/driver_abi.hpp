@@ -6,10 +6,14 @@
 
 #include <cstdint>
 
+// A build may name the convention itself; a test does, to show that a wrong one is
+// caught.
+#ifndef TAVROLINK_CALL
 #if defined(_WIN32)
 #define TAVROLINK_CALL __stdcall
 #else
 #define TAVROLINK_CALL
+#endif
 #endif
 
 extern "C" {

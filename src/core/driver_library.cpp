@@ -24,8 +24,8 @@ DriverLibrary DriverLibrary::beside_executable() {
 template <typename Function>
 Function DriverLibrary::require(Function function, const char* name) const {
     if (function == nullptr) {
-        throw DriverLibraryError("The driver library " + path_.string() + " has no function " +
-                                 name);
+        throw DriverLibraryError("The driver library " + shared_library::display_name(path_) +
+                                 " has no function " + name);
     }
     return function;
 }

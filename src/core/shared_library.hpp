@@ -3,12 +3,16 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace shared_library {
 
 using Handle = void*;
 // Any exported function; callers cast it to its real type.
 using Symbol = void (*)();
+
+// The path as UTF-8 text, for messages.
+std::string display_name(const std::filesystem::path& path);
 
 // The folder that holds the running program's own file, links resolved.
 std::filesystem::path executable_directory();

@@ -6,6 +6,10 @@
 
 namespace shared_library {
 
+std::string display_name(const std::filesystem::path& path) {
+    return path.string();
+}
+
 std::filesystem::path executable_directory() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -21,7 +25,7 @@ Handle load(const std::filesystem::path& path) {
     Handle library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char* reason = dlerror();
-        throw DriverLibraryError("Cannot load the driver library " + path.string() + ": " +
+        throw DriverLibraryError("Cannot load the driver library " + display_name(path) + ": " +
                                  (reason != nullptr ? reason : "unknown error"));
     }
     return library;

@@ -48,7 +48,7 @@ void append_to_log(const RecordedCall& call, std::int32_t result) {
     if (path == nullptr || *path == '\0') {
         return;
     }
-    if (std::FILE* log = std::fopen(path, "a")) {
+    if (std::FILE* log = std::fopen(path, "ab")) {
         std::fprintf(log, "%s handle=%d count=%d com=%s baudrate=%d bytes=%s result=%d\n",
                      call.function.c_str(), call.handle, call.count, call.com_name.c_str(),
                      call.baudrate, hex(call.bytes).c_str(), result);

@@ -1,0 +1,8 @@
+// UTF-8, the system's own text, and the UTF-16 of Windows' wide-character calls.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+std::string utf8_from_wide(std::wstring_view text);
+std::wstring wide_from_utf8(std::string_view text);

@@ -1,0 +1,59 @@
+#include "form_layout.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "display_scale.hpp"
+
+namespace {
+
+constexpr int padding = 5;
+// An entry's default width, in average characters.
+constexpr int entry_characters = 20;
+
+SIZE text_extent(HDC dc, HWND control) {
+    const int length = GetWindowTextLengthW(control);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(control, text.data(), length + 1);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), length, &size);
+    return size;
+}
+
+}  // namespace
+
+SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi) {
+    HDC dc = GetDC(controls.button);
+    const HGDIOBJ old_font = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    int label_width = 0;
+    for (HWND label : controls.labels) {
+        label_width = std::max<int>(label_width, text_extent(dc, label).cx);
+    }
+    const SIZE button_text = text_extent(dc, controls.button);
+    SelectObject(dc, old_font);
+    ReleaseDC(controls.button, dc);
+
+    const int pad = scaled(padding, dpi);
+    const int text_height = metrics.tmHeight;
+    const int entry_width = entry_characters * metrics.tmAveCharWidth + scaled(8, dpi);
+    const int entry_height = text_height + scaled(8, dpi);
+    const int button_width =
+        std::max(static_cast<int>(button_text.cx) + scaled(24, dpi), scaled(75, dpi));
+    const int button_height = text_height + scaled(10, dpi);
+
+    const int column_1 = pad + label_width + pad + pad;
+    const int row_step = entry_height + 2 * pad;
+    for (std::size_t row = 0; row < controls.entries.size(); ++row) {
+        const int top = pad + static_cast<int>(row) * row_step;
+        MoveWindow(controls.labels[row], pad, top + (entry_height - text_height) / 2, label_width,
+                   text_height, TRUE);
+        MoveWindow(controls.entries[row], column_1, top, entry_width, entry_height, TRUE);
+    }
+    const int form_width = column_1 + entry_width + pad;
+    const int button_top = pad + static_cast<int>(controls.entries.size()) * row_step;
+    MoveWindow(controls.button, (form_width - button_width) / 2, button_top, button_width,
+               button_height, TRUE);
+    return {form_width, button_top + button_height + pad};
+}

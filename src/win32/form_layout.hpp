@@ -1,0 +1,16 @@
+// Places the form's controls in its grid: labels right-aligned in column 0, entries
+// in column 1, the button centred under both, 5 px (at 96 DPI) around every control.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+
+struct FormControls {
+    std::array<HWND, 5> labels;
+    std::array<HWND, 5> entries;
+    HWND button;
+};
+
+// Moves every control and returns the client size the form needs.
+SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi);

@@ -1,0 +1,78 @@
+// The settings tool on Windows: one window, closed to quit. A console program, so
+// that its diagnostic lines appear in its console.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
+#include "wifi_setting_tool.hpp"
+
+namespace {
+
+constexpr wchar_t window_class_name[] = L"WifiSettingTool";
+
+LRESULT CALLBACK master_procedure(HWND master, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (WifiSettingTool* tool = WifiSettingTool::of(master)) {
+        LRESULT result = 0;
+        if (tool->handle_message(message, wparam, lparam, result)) {
+            return result;
+        }
+    }
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(master, message, wparam, lparam);
+}
+
+// Return presses no button here, whichever control has the focus.
+bool is_return_key(const MSG& message) {
+    return (message.message == WM_KEYDOWN || message.message == WM_KEYUP ||
+            message.message == WM_CHAR) &&
+           message.wParam == (message.message == WM_CHAR ? L'\r' : VK_RETURN);
+}
+
+}  // namespace
+
+int main() {
+    // UTF-8 bytes, written as they are: the command block carries its own CR LF,
+    // which text mode would turn into CR CR LF.
+    SetConsoleOutputCP(CP_UTF8);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    const INITCOMMONCONTROLSEX common_controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&common_controls);
+
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = master_procedure;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.lpszClassName = window_class_name;
+    RegisterClassExW(&window_class);
+
+    HWND master = CreateWindowExW(0, window_class_name, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                  instance, nullptr);
+    WifiSettingTool tool(master);
+    ShowWindow(master, SW_SHOWDEFAULT);
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (is_return_key(message)) {
+            continue;
+        }
+        // Tab and Shift+Tab move between the controls.
+        if (IsDialogMessageW(master, &message)) {
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}

@@ -1,0 +1,162 @@
+#include "wifi_setting_tool.hpp"
+
+#include <commctrl.h>
+
+#include <exception>
+#include <iostream>
+
+#include "control_ids.hpp"
+#include "display_scale.hpp"
+#include "form_layout.hpp"
+#include "form_texts.hpp"
+#include "send_cycle.hpp"
+#include "windows_text.hpp"
+
+namespace {
+
+constexpr DWORD child_style = WS_CHILD | WS_VISIBLE;
+
+HMENU id_handle(int id) {
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
+
+}  // namespace
+
+WifiSettingTool::WifiSettingTool(HWND master) : master(master) {
+    SetWindowTextW(master, wide_from_utf8(form_texts::window_title).c_str());
+    // Created row by row, so that Tab follows the rows.
+    ip_label = add_label(0, form_texts::ip_label);
+    ip_entry = add_entry(control_ids::ip_entry, form_texts::initial_ip);
+    netmask_label = add_label(1, form_texts::netmask_label);
+    netmask_entry = add_entry(control_ids::netmask_entry, form_texts::initial_netmask);
+    gateway_label = add_label(2, form_texts::gateway_label);
+    gateway_entry = add_entry(control_ids::gateway_entry, form_texts::initial_gateway);
+    ssid_label = add_label(3, form_texts::ssid_label);
+    ssid_entry = add_entry(control_ids::ssid_entry, "");
+    password_label = add_label(4, form_texts::password_label);
+    password_entry = add_entry(control_ids::password_entry, "", ES_PASSWORD);
+    // Common Controls 6 would show a bullet; the form shows one "*" per character.
+    SendMessageW(password_entry, EM_SETPASSWORDCHAR, L'*', 0);
+    set_button = CreateWindowExW(0, WC_BUTTONW, wide_from_utf8(form_texts::set_button).c_str(),
+                                 child_style | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, master,
+                                 id_handle(control_ids::set_button), nullptr, nullptr);
+    SetWindowLongPtrW(master, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    apply_font_and_layout(dpi_of(master));
+}
+
+WifiSettingTool::~WifiSettingTool() {
+    if (IsWindow(master)) {
+        SetWindowLongPtrW(master, GWLP_USERDATA, 0);
+    }
+    if (font != nullptr) {
+        DeleteObject(font);
+    }
+}
+
+WifiSettingTool* WifiSettingTool::of(HWND master) {
+    return reinterpret_cast<WifiSettingTool*>(GetWindowLongPtrW(master, GWLP_USERDATA));
+}
+
+HWND WifiSettingTool::add_label(int row, const char* text) {
+    return CreateWindowExW(0, WC_STATICW, wide_from_utf8(text).c_str(), child_style | SS_RIGHT, 0,
+                           0, 0, 0, master, id_handle(control_ids::first_label + row), nullptr,
+                           nullptr);
+}
+
+HWND WifiSettingTool::add_entry(int id, const char* initial_text, DWORD style) {
+    return CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, wide_from_utf8(initial_text).c_str(),
+                           child_style | WS_TABSTOP | ES_AUTOHSCROLL | style, 0, 0, 0, 0, master,
+                           id_handle(id), nullptr, nullptr);
+}
+
+void WifiSettingTool::apply_font_and_layout(UINT dpi) {
+    HFONT new_font = create_message_font(dpi);
+    const FormControls controls{
+        {ip_label, netmask_label, gateway_label, ssid_label, password_label},
+        {ip_entry, netmask_entry, gateway_entry, ssid_entry, password_entry},
+        set_button};
+    for (HWND control : controls.labels) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
+    }
+    for (HWND control : controls.entries) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
+    }
+    SendMessageW(set_button, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
+    if (font != nullptr) {
+        DeleteObject(font);
+    }
+    font = new_font;
+
+    const SIZE client = lay_out_form(controls, font, dpi);
+    const SIZE outer = window_size_for_client(
+        client, static_cast<DWORD>(GetWindowLongPtrW(master, GWL_STYLE)), dpi);
+    SetWindowPos(master, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
+                                     LRESULT& result) noexcept {
+    try {
+        switch (message) {
+            case WM_COMMAND:
+                if (LOWORD(wparam) == control_ids::set_button && HIWORD(wparam) == BN_CLICKED) {
+                    on_set_button_clicked();
+                    result = 0;
+                    return true;
+                }
+                return false;
+            case WM_DPICHANGED: {
+                const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+                SetWindowPos(master, nullptr, suggested->left, suggested->top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                apply_font_and_layout(HIWORD(wparam));
+                result = 0;
+                return true;
+            }
+            default:
+                return false;
+        }
+    } catch (const std::exception& error) {
+        std::cerr << form_texts::click_failed << ' ' << error.what() << std::endl;
+    } catch (...) {
+        std::cerr << form_texts::click_failed << " unknown error" << std::endl;
+    }
+    result = 0;
+    return true;
+}
+
+std::string WifiSettingTool::text_of(HWND entry) const {
+    const int length = GetWindowTextLengthW(entry);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(entry, text.data(), length + 1)));
+    return utf8_from_wide(text);
+}
+
+void WifiSettingTool::set_wifi() {
+    const WifiSettings settings{text_of(ip_entry), text_of(netmask_entry), text_of(gateway_entry),
+                                text_of(ssid_entry), text_of(password_entry)};
+    if (const char* error = form_error(settings)) {
+        show_error(error);
+        return;
+    }
+    const WifiCommandBlock wifi_settings = compose_wifi_block(settings);
+    send_to_printer(wifi_settings);
+}
+
+void WifiSettingTool::send_to_printer(const WifiCommandBlock& message) {
+    dev = std::make_unique<Printer>();
+    run_send_cycle(*dev, message);
+}
+
+void WifiSettingTool::on_set_button_clicked() noexcept {
+    try {
+        set_wifi();
+    } catch (const std::exception& error) {
+        std::cerr << form_texts::click_failed << ' ' << error.what() << std::endl;
+    }
+}
+
+void WifiSettingTool::show_error(const char* text) {
+    MessageBoxW(master, wide_from_utf8(text).c_str(),
+                wide_from_utf8(form_texts::error_title).c_str(), MB_ICONERROR | MB_OK);
+}

@@ -1,0 +1,259 @@
+// Starts the real program beside the recording driver library and works its window
+// from outside, as an operator's keys and clicks would, then reads what reached the
+// library (its log file) and what the program wrote to its console.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "control_ids.hpp"
+#include "shared_library.hpp"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string hex(const std::string& bytes) {
+    std::string text;
+    char digits[3];
+    for (const char c : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(c));
+        text += digits;
+    }
+    return text;
+}
+
+template <typename Condition>
+bool wait_until(Condition condition, std::chrono::milliseconds limit = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// A visible top-level window of one process, by title and class where given.
+struct WindowSearch {
+    DWORD process;
+    const wchar_t* title;
+    const wchar_t* window_class;
+    HWND found;
+};
+
+BOOL CALLBACK match_window(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->process || !IsWindowVisible(window)) {
+        return TRUE;
+    }
+    wchar_t text[256] = {};
+    if (search->title != nullptr &&
+        (GetWindowTextW(window, text, 256), std::wstring(text) != search->title)) {
+        return TRUE;
+    }
+    if (search->window_class != nullptr &&
+        (GetClassNameW(window, text, 256), std::wstring(text) != search->window_class)) {
+        return TRUE;
+    }
+    search->found = window;
+    return FALSE;
+}
+
+struct Box {
+    std::wstring title;
+    std::wstring text;
+};
+
+class ProgramWindow {
+  public:
+    ProgramWindow() {
+        // Files of their own for each run: an earlier program's handles may still be
+        // closing when the next one starts.
+        static int runs = 0;
+        const std::string run = std::to_string(++runs);
+        const auto folder = shared_library::executable_directory();
+        log_ = folder / ("driver-calls-" + run + ".log");
+        out_ = folder / ("program-output-" + run + ".txt");
+        std::filesystem::remove(log_);
+        SetEnvironmentVariableW(L"TAVROLINK_FAKE_LOG", log_.wstring().c_str());
+
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE output = CreateFileW(out_.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                    &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (output == INVALID_HANDLE_VALUE) {
+            ADD_FAILURE() << "cannot create the output file: error " << GetLastError();
+            return;
+        }
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+        std::wstring command = L"\"" + (folder / L"wifi-setting-tool.exe").wstring() + L"\"";
+        const BOOL started =
+            CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                           nullptr, folder.wstring().c_str(), &startup, &process_);
+        CloseHandle(output);
+        if (!started) {
+            ADD_FAILURE() << "cannot start the program: error " << GetLastError();
+            return;
+        }
+        wait_until([this] { return (window_ = find_window(L"Wi-Fi Setting Tool")) != nullptr; });
+    }
+
+    ~ProgramWindow() {
+        if (process_.hProcess == nullptr) {
+            return;
+        }
+        if (window_ != nullptr) {
+            PostMessageW(window_, WM_CLOSE, 0, 0);
+        }
+        if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) {
+            TerminateProcess(process_.hProcess, 1);
+        }
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+
+    HWND window() const { return window_; }
+    HWND control(int id) const { return GetDlgItem(window_, id); }
+
+    void set_text(int id, const wchar_t* text) const {
+        SendMessageW(control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    }
+    void click() const { PostMessageW(control(control_ids::set_button), BM_CLICK, 0, 0); }
+    void press_key(WPARAM key) const {
+        PostMessageW(focused(), WM_KEYDOWN, key, 1);
+        PostMessageW(focused(), WM_KEYUP, key, 0xC0000001);
+    }
+    HWND focused() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(process_.dwThreadId, &info);
+        return info.hwndFocus;
+    }
+
+    // The error box, once it shows; its OK button is then pressed.
+    bool take_box(Box& box, std::chrono::milliseconds limit = 20s) const {
+        HWND found = nullptr;
+        if (!wait_until([&] { return (found = find_window(nullptr, L"#32770")) != nullptr; },
+                        limit)) {
+            return false;
+        }
+        box.title = text_of(found);
+        box.text = text_of(GetDlgItem(found, 0xFFFF));
+        PostMessageW(found, WM_COMMAND, IDOK, 0);
+        return true;
+    }
+
+    std::string driver_log() const { return read_file(log_); }
+    // Everything the program wrote to its console; closes the program first.
+    std::string close_and_read_output() {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        EXPECT_EQ(WaitForSingleObject(process_.hProcess, 20000), WAIT_OBJECT_0);
+        window_ = nullptr;
+        return read_file(out_);
+    }
+
+  private:
+    static std::wstring text_of(HWND window) {
+        wchar_t text[512] = {};
+        GetWindowTextW(window, text, 512);
+        return text;
+    }
+
+    HWND find_window(const wchar_t* title, const wchar_t* window_class = nullptr) const {
+        WindowSearch search{process_.dwProcessId, title, window_class, nullptr};
+        EnumWindows(match_window, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    PROCESS_INFORMATION process_{};
+    HWND window_ = nullptr;
+    std::filesystem::path log_;
+    std::filesystem::path out_;
+};
+
+TEST(WindowTest, IncompleteFormShowsTheBoxAndSendsNothing) {
+    ProgramWindow program;
+    ASSERT_NE(program.window(), nullptr);
+    program.click();
+    Box box;
+    ASSERT_TRUE(program.take_box(box));
+    EXPECT_EQ(box.title, L"!");
+    EXPECT_EQ(box.text, L"Please input all items!");
+    EXPECT_EQ(program.driver_log(), "");
+}
+
+TEST(WindowTest, CompleteFormReachesTheDriver) {
+    ProgramWindow program;
+    ASSERT_NE(program.window(), nullptr);
+    program.set_text(control_ids::ssid_entry, L"Caf\u00e9 \"N\", 2");
+    program.set_text(control_ids::password_entry, L"hunter2secret");
+    program.click();
+    ASSERT_TRUE(wait_until([&] {
+        return program.driver_log().find("uniClose") != std::string::npos;
+    })) << program.driver_log();
+
+    const std::string block =
+        "WLAN SSID \"Caf\xC3\xA9 \"N\", 2\"\r\n"
+        "WLAN WPA \"hunter2secret\"\r\n"
+        "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n";
+    std::istringstream log(program.driver_log());
+    std::string open, write, close, extra;
+    std::getline(log, open);
+    std::getline(log, write);
+    std::getline(log, close);
+    EXPECT_EQ(open.rfind("uniOpenUsb ", 0), 0u) << open;
+    EXPECT_EQ(write, "uniWrite handle=7 count=" + std::to_string(block.size() + 1) +
+                         " com= baudrate=0 bytes=" + hex(block) +
+                         "00 result=" + std::to_string(block.size() + 1));
+    EXPECT_EQ(close.rfind("uniClose handle=7 ", 0), 0u) << close;
+    EXPECT_FALSE(std::getline(log, extra)) << extra;
+
+    const std::string output = program.close_and_read_output();
+    EXPECT_NE(output.find("WLAN WPA \"********\"\r\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Printer husb:  7\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Send succeed\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("hunter2secret"), std::string::npos) << output;
+}
+
+TEST(WindowTest, TabFollowsTheRowsAndReturnPressesNothing) {
+    ProgramWindow program;
+    ASSERT_NE(program.window(), nullptr);
+    program.set_text(control_ids::ssid_entry, L"Net");
+    program.set_text(control_ids::password_entry, L"secret");
+    SetForegroundWindow(program.window());
+    for (const int id :
+         {control_ids::ip_entry, control_ids::netmask_entry, control_ids::gateway_entry,
+          control_ids::ssid_entry, control_ids::password_entry, control_ids::set_button}) {
+        const HWND before = program.focused();
+        PostMessageW(before != nullptr ? before : program.window(), WM_KEYDOWN, VK_TAB, 1);
+        ASSERT_TRUE(wait_until([&] { return program.focused() == program.control(id); }, 5s))
+            << "focus did not reach control " << id;
+        program.press_key(VK_RETURN);
+    }
+    Box box;
+    EXPECT_FALSE(program.take_box(box, 1s));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(program.driver_log(), "");
+}
+
+}  // namespace
