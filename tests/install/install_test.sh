@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The installed program, from `cmake --install` and from the Debian package: started
+# through its link in bin from an unrelated working directory (which holds a decoy
+# Tavrolink.dll that must not be loaded), on a virtual display, with the recording
+# test library in place of the installed one. One click must reach that library.
+#
+# usage: install_test.sh BUILD_DIR RECORDING_LIBRARY   (run under xvfb-run)
+set -euo pipefail
+build=$(realpath "$1")
+recording=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The bytes the recording library must receive for SSID "Net" and passphrase "pw".
+block_hex=$(printf 'WLAN SSID "Net"\r\nWLAN WPA "pw"\r\nWLAN IP "192.168.1.100","255.255.255.0","192.168.1.1"\r\n' |
+            od -An -v -tx1 | tr -d ' \n')00
+
+# Starts the program by this path, types into the form as an operator would (click
+# the first entry, Tab down the rows, Space on the button) and checks the library log.
+click_through() {
+  local program=$1 decoy_dir="$work/elsewhere" log="$work/calls.log"
+  mkdir -p "$decoy_dir"
+  echo "not a library" > "$decoy_dir/Tavrolink.dll"
+  rm -f "$log"
+  (cd "$decoy_dir" && TAVROLINK_FAKE_LOG="$log" exec "$program" > "$work/out.txt" 2>&1) &
+  local pid=$!
+  local window
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Wi-Fi Setting Tool$' | head -1)
+  [ -n "$window" ] || fail "no window from $program"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --sync $((X + WIDTH - 30)) $((Y + 15)) click 1
+  sleep 0.3
+  xdotool key Tab Tab Tab
+  xdotool type --delay 20 Net
+  xdotool key Tab
+  xdotool type --delay 20 pw
+  xdotool key Tab space
+  for _ in $(seq 100); do
+    grep -q '^uniClose' "$log" 2>/dev/null && break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  grep -q "^uniWrite handle=7 count=88 .* bytes=$block_hex " "$log" ||
+    fail "the block did not reach the library from $program: $(cat "$log" "$work/out.txt" 2>/dev/null)"
+  grep -q '^Send succeed$' "$work/out.txt" || fail "no 'Send succeed' from $program"
+  echo "ok: a click from $program reached the library"
+}
+
+check_layout() {
+  local root=$1
+  for file in lib/wifi-setting-tool/wifi-setting-tool lib/wifi-setting-tool/Tavrolink.dll \
+              share/applications/wifi-setting-tool.desktop \
+              share/icons/hicolor/scalable/apps/wifi-setting-tool.svg; do
+    [ -f "$root/$file" ] || fail "$root/$file is missing"
+  done
+  [ "$(readlink "$root/bin/wifi-setting-tool")" = ../lib/wifi-setting-tool/wifi-setting-tool ] ||
+    fail "$root/bin/wifi-setting-tool is not the relative link to the program"
+  desktop-file-validate "$root/share/applications/wifi-setting-tool.desktop"
+  grep -qx 'Name=Wi-Fi Setting Tool' "$root/share/applications/wifi-setting-tool.desktop"
+  grep -qx 'Categories=Settings;HardwareSettings;Printing;' \
+    "$root/share/applications/wifi-setting-tool.desktop"
+}
+
+echo "== cmake --install"
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+check_layout "$prefix"
+cp "$recording" "$prefix/lib/wifi-setting-tool/Tavrolink.dll"
+click_through "$prefix/bin/wifi-setting-tool"
+
+echo "== Debian package"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >/dev/null
+deb=$(ls "$work"/deb/wifi-setting-tool_*_amd64.deb)
+dpkg-deb -c "$deb" | awk '{print $6}' | sort > "$work/files.txt"
+for path in ./usr/bin/wifi-setting-tool ./usr/lib/wifi-setting-tool/wifi-setting-tool \
+            ./usr/lib/wifi-setting-tool/Tavrolink.dll \
+            ./usr/share/applications/wifi-setting-tool.desktop \
+            ./usr/share/icons/hicolor/scalable/apps/wifi-setting-tool.svg; do
+  grep -qx "$path" "$work/files.txt" || fail "the package lacks $path"
+done
+[ "$(dpkg-deb -f "$deb" Package)" = wifi-setting-tool ] || fail "wrong package name"
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no Qt in Depends"
+dpkg-deb -f "$deb" Description | grep -q 'wireless network' || fail "no description"
+root="$work/root"
+dpkg -x "$deb" "$root"
+check_layout "$root/usr"
+cp "$recording" "$root/usr/lib/wifi-setting-tool/Tavrolink.dll"
+click_through "$root/usr/bin/wifi-setting-tool"
