@@ -87,6 +87,8 @@ void WifiSettingTool::on_set_button_clicked() {
         set_wifi();
     } catch (const std::exception& error) {
         std::cerr << form_texts::click_failed << ' ' << error.what() << std::endl;
+    } catch (...) {
+        std::cerr << form_texts::click_failed << " unknown error" << std::endl;
     }
 }
 

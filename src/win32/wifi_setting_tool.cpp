@@ -117,9 +117,11 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
                 return false;
         }
     } catch (const std::exception& error) {
-        std::cerr << form_texts::click_failed << ' ' << error.what() << std::endl;
+        // The click has its own boundary; this one keeps anything else out of the
+        // system's frames.
+        std::cerr << "Window message " << message << " failed: " << error.what() << std::endl;
     } catch (...) {
-        std::cerr << form_texts::click_failed << " unknown error" << std::endl;
+        std::cerr << "Window message " << message << " failed" << std::endl;
     }
     result = 0;
     return true;
@@ -153,6 +155,8 @@ void WifiSettingTool::on_set_button_clicked() noexcept {
         set_wifi();
     } catch (const std::exception& error) {
         std::cerr << form_texts::click_failed << ' ' << error.what() << std::endl;
+    } catch (...) {
+        std::cerr << form_texts::click_failed << " unknown error" << std::endl;
     }
 }
 

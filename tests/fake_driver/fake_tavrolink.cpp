@@ -13,6 +13,7 @@
 
 #include "driver_abi.hpp"
 #include "fake_driver_control.hpp"
+#include "hex.hpp"
 
 namespace {
 
@@ -32,16 +33,6 @@ std::deque<RecordedCall> calls;
 std::int32_t open_result = 7;
 std::int32_t write_result = 0;
 bool write_returns_count = true;
-
-std::string hex(const std::string& bytes) {
-    std::string text;
-    char digits[3];
-    for (const char c : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(c));
-        text += digits;
-    }
-    return text;
-}
 
 void append_to_log(const RecordedCall& call, std::int32_t result) {
     const char* path = std::getenv("TAVROLINK_FAKE_LOG");

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "control_ids.hpp"
+#include "hex.hpp"
 #include "shared_library.hpp"
 
 using namespace std::chrono_literals;
@@ -24,16 +25,6 @@ std::string read_file(const std::filesystem::path& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-std::string hex(const std::string& bytes) {
-    std::string text;
-    char digits[3];
-    for (const char c : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(c));
-        text += digits;
-    }
-    return text;
 }
 
 template <typename Condition>
