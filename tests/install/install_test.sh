@@ -80,9 +80,12 @@ for path in ./usr/bin/wifi-setting-tool ./usr/lib/wifi-setting-tool/wifi-setting
             ./usr/share/icons/hicolor/scalable/apps/wifi-setting-tool.svg; do
   grep -qx "$path" "$work/files.txt" || fail "the package lacks $path"
 done
+# Read whole before matching: with pipefail, grep -q stopping early would fail the pipe.
 [ "$(dpkg-deb -f "$deb" Package)" = wifi-setting-tool ] || fail "wrong package name"
-dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no Qt in Depends"
-dpkg-deb -f "$deb" Description | grep -q 'wireless network' || fail "no description"
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ $depends == *libqt6widgets6* ]] || fail "no Qt in Depends: $depends"
+description=$(dpkg-deb -f "$deb" Description)
+[[ $description == *"wireless network"* ]] || fail "no description: $description"
 root="$work/root"
 dpkg -x "$deb" "$root"
 check_layout "$root/usr"
