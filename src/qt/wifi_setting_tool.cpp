@@ -6,9 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
-#include <exception>
-#include <iostream>
 
+#include "click_boundary.hpp"
 #include "form_texts.hpp"
 #include "send_cycle.hpp"
 
@@ -83,13 +82,7 @@ void WifiSettingTool::send_to_printer(const WifiCommandBlock& message) {
 }
 
 void WifiSettingTool::on_set_button_clicked() {
-    try {
-        set_wifi();
-    } catch (const std::exception& error) {
-        std::cerr << form_texts::click_failed << ' ' << error.what() << std::endl;
-    } catch (...) {
-        std::cerr << form_texts::click_failed << " unknown error" << std::endl;
-    }
+    report_click_failures([this] { set_wifi(); });
 }
 
 void WifiSettingTool::show_error(const char* text) {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "click_boundary.hpp"
 #include "control_ids.hpp"
 #include "display_scale.hpp"
 #include "form_layout.hpp"
@@ -151,13 +152,7 @@ void WifiSettingTool::send_to_printer(const WifiCommandBlock& message) {
 }
 
 void WifiSettingTool::on_set_button_clicked() noexcept {
-    try {
-        set_wifi();
-    } catch (const std::exception& error) {
-        std::cerr << form_texts::click_failed << ' ' << error.what() << std::endl;
-    } catch (...) {
-        std::cerr << form_texts::click_failed << " unknown error" << std::endl;
-    }
+    report_click_failures([this] { set_wifi(); });
 }
 
 void WifiSettingTool::show_error(const char* text) {
