@@ -54,11 +54,10 @@ bool means_not_present(int error) {
 std::unique_ptr<Connection> connect_to_file(OpenFile& file, const std::string& path) {
     // A terminal standing in for the printer must not change any byte on the way.
     if (isatty(file.get()) == 1) {
+        // Raw at the speed the terminal already has, which the original settings hold.
         const termios original = configure_raw(file.get(), path, B0);
-        termios now{};
-        tcgetattr(file.get(), &now);
-        return std::make_unique<Connection>(file.release(), path,
-                                            bits_per_second(cfgetospeed(&now)), original, false);
+        return std::make_unique<Connection>(
+            file.release(), path, bits_per_second(cfgetospeed(&original)), original, false);
     }
     return std::make_unique<Connection>(file.release(), path, 0, std::nullopt, false);
 }
