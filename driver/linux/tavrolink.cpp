@@ -1,9 +1,13 @@
-// Our Tavrolink.dll for Linux: the four functions the settings tool calls, with C
-// linkage and nothing else exported. Every failure is one "Tavrolink:" line on
-// standard error and a failure value: -1 from an opener, 0 from uniWrite and
-// uniClose. Nothing thrown inside leaves the library.
+// Our Tavrolink.dll for Linux: the four functions the settings tool calls and
+// uniLastError, with C linkage and nothing else exported. Every failure is one
+// "Tavrolink:" line on standard error and a failure value: -1 from an opener, 0 from
+// uniWrite and uniClose; the same words are kept for uniLastError, per thread, until
+// that thread's next call. Nothing thrown inside leaves the library.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <string>
 #include <type_traits>
 
 #include "connection_table.hpp"
@@ -20,16 +24,42 @@ tavrolink::ConnectionTable& connections() {
     return table;
 }
 
+// What went wrong in this thread's latest call; empty when it went well.
+thread_local std::string last_problem;
+
+void report(const char* text) noexcept {
+    try {
+        last_problem = text;
+    } catch (...) {
+        last_problem.clear();
+    }
+    tavrolink::report_problem(text);
+}
+
 template <typename Body>
 std::int32_t reporting_failures(std::int32_t failure, Body body) noexcept {
+    last_problem.clear();
     try {
         return body();
     } catch (const std::exception& error) {
-        tavrolink::report_problem(error.what());
+        report(error.what());
     } catch (...) {
-        tavrolink::report_problem("unexpected error");
+        report("unexpected error");
     }
     return failure;
+}
+
+// The length of the longest prefix of `text` that fits `size` bytes and does not end
+// inside a UTF-8 sequence.
+std::size_t fitting_length(const std::string& text, std::size_t size) {
+    if (text.size() <= size) {
+        return text.size();
+    }
+    std::size_t length = size;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+        --length;
+    }
+    return length;
 }
 
 std::int32_t keep(std::unique_ptr<tavrolink::Connection> connection) {
@@ -76,8 +106,18 @@ TAVROLINK_EXPORT std::int32_t uniClose(std::int32_t handle) {
     });
 }
 
+TAVROLINK_EXPORT std::int32_t uniLastError(char* buffer, std::int32_t size) {
+    if (buffer != nullptr && size > 0) {
+        const std::size_t length = fitting_length(last_problem, static_cast<std::size_t>(size) - 1);
+        std::memcpy(buffer, last_problem.data(), length);
+        buffer[length] = '\0';
+    }
+    return static_cast<std::int32_t>(std::min<std::size_t>(last_problem.size(), INT32_MAX));
+}
+
 // The exports must have exactly the types the program calls them through.
 static_assert(std::is_same_v<decltype(&uniOpenUsb), UniOpenUsbFunction>);
 static_assert(std::is_same_v<decltype(&uniOpenCom), UniOpenComFunction>);
 static_assert(std::is_same_v<decltype(&uniWrite), UniWriteFunction>);
 static_assert(std::is_same_v<decltype(&uniClose), UniCloseFunction>);
+static_assert(std::is_same_v<decltype(&uniLastError), UniLastErrorFunction>);

@@ -5,12 +5,16 @@
 
 #include "form_texts.hpp"
 
-void report_click_failures(const std::function<void()>& handler) noexcept {
+std::optional<std::string> report_click_failures(const std::function<void()>& handler) noexcept {
+    std::string description;
     try {
         handler();
+        return std::nullopt;
     } catch (const std::exception& error) {
-        std::cerr << form_texts::click_failed << ' ' << error.what() << std::endl;
+        description = error.what();
     } catch (...) {
-        std::cerr << form_texts::click_failed << " unknown error" << std::endl;
+        description = "unknown error";
     }
+    std::cerr << form_texts::click_failed << ' ' << description << std::endl;
+    return description;
 }

@@ -4,5 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
-void report_click_failures(const std::function<void()>& handler) noexcept;
+// The description of what ended the handler, or nullopt when it returned.
+std::optional<std::string> report_click_failures(const std::function<void()>& handler) noexcept;

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "driver_abi.hpp"
 #include "shared_library.hpp"
@@ -28,13 +30,18 @@ class DriverLibrary {
     std::int32_t uniWrite(std::int32_t handle, const char* bytes, std::int32_t count) const;
     std::int32_t uniClose(std::int32_t handle) const;
 
+    // What the library says went wrong in this thread's latest call to it: empty
+    // when it went well, nullopt when the library cannot say (the maker's cannot).
+    std::optional<std::string> uniLastError() const;
+
   private:
     template <typename Function>
-    Function require(Function function, const char* name) const;
+    Function require(Function function, const char* name, int argument_bytes) const;
 
     std::filesystem::path path_;
     UniOpenUsbFunction open_usb_;
     UniOpenComFunction open_com_;
     UniWriteFunction write_;
     UniCloseFunction close_;
+    UniLastErrorFunction last_error_;
 };

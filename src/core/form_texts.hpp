@@ -22,6 +22,14 @@ inline constexpr const char* incomplete_error = "Please input all items!";
 inline constexpr const char* control_characters_error =
     "Items must not contain line breaks or control characters!";
 
+// The status line under the button: while a send runs, and how the last one ended.
+inline constexpr const char* sending = "Sending\u2026";
+inline constexpr const char* sent_at = "Sent to the printer at";
+inline constexpr const char* not_sent = "Not sent: ";
+// The reason when the driver's write returned 0 and the driver gave no words of its
+// own.
+inline constexpr const char* write_not_taken = "the printer did not take the settings";
+
 // What a click handler writes on standard error before the description of an
 // exception that ended the click.
 inline constexpr const char* click_failed = "Set Wi-Fi failed:";

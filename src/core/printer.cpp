@@ -52,3 +52,7 @@ std::int32_t Printer::open_handle() const {
     }
     return *husb;
 }
+
+std::string Printer::driver_problem() const {
+    return poslib ? poslib->uniLastError().value_or("") : "";
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "driver_library.hpp"
@@ -31,6 +32,10 @@ class Printer {
     // Pauses 100 ms so the printer takes in the last bytes, then releases the
     // connection.
     void close();
+
+    // The driver's own words on what went wrong in this thread's latest call to it
+    // through this Printer; empty when it went well or the driver cannot say.
+    std::string driver_problem() const;
 
   private:
     // The open connection's handle; throws PrinterNotOpenError before any opener.

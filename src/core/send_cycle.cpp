@@ -1,9 +1,24 @@
 #include "send_cycle.hpp"
 
 #include <iostream>
+#include <optional>
 
+#include "click_boundary.hpp"
 #include "diagnostics.hpp"
 #include "form_texts.hpp"
+
+namespace {
+
+// After an error the connection is still released, so that the printer is not left
+// held; the error that ended the cycle is the one reported.
+void close_after_error(Printer& dev) noexcept {
+    try {
+        dev.close();
+    } catch (...) {
+    }
+}
+
+}  // namespace
 
 const char* form_error(const WifiSettings& settings) {
     if (!is_complete(settings)) {
@@ -15,11 +30,38 @@ const char* form_error(const WifiSettings& settings) {
     return nullptr;
 }
 
-void run_send_cycle(Printer& dev, const WifiCommandBlock& message) {
+SendOutcome run_send_cycle(Printer& dev, const WifiCommandBlock& message) {
     write_diagnostic_line("发送给打印机的消息：", message.masked);
     dev.openUSB();
-    if (dev.send(message.text) != 0) {
+    // A failed open shows to the driver only as a write to a bad handle; the open's
+    // own words say what the operator can do about it.
+    const std::string open_problem = dev.driver_problem();
+    std::int32_t written = 0;
+    try {
+        written = dev.send(message.text);
+    } catch (...) {
+        close_after_error(dev);
+        throw;
+    }
+    const std::string write_problem = dev.driver_problem();
+    if (written != 0) {
         std::cout << "Send succeed" << std::endl;
     }
     dev.close();
+
+    if (written != 0) {
+        return SendOutcome::delivered();
+    }
+    if (!open_problem.empty()) {
+        return SendOutcome::not_sent(open_problem);
+    }
+    return SendOutcome::not_sent(write_problem.empty() ? form_texts::write_not_taken
+                                                       : write_problem);
+}
+
+SendOutcome run_click_send_cycle(Printer& dev, const WifiCommandBlock& message) noexcept {
+    std::optional<SendOutcome> outcome;
+    const std::optional<std::string> failure =
+        report_click_failures([&] { outcome = run_send_cycle(dev, message); });
+    return failure ? SendOutcome::not_sent(*failure) : *outcome;
 }

@@ -1,13 +1,16 @@
 #include "wifi_setting_tool.hpp"
 
+#include <QAccessible>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "click_boundary.hpp"
+#include "close_during_send.hpp"
 #include "form_texts.hpp"
 #include "send_cycle.hpp"
 
@@ -49,6 +52,21 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
     grid->addWidget(set_button, 5, 0, 1, 2, Qt::AlignHCenter);
     QObject::connect(set_button, &QPushButton::clicked, master,
                      [this] { on_set_button_clicked(); });
+
+    // Says how the last click ended until the next one; empty before the first.
+    status_label = new QLabel(master);
+    status_label->setObjectName("status_label");
+    status_label->setWordWrap(true);
+    status_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(status_label, 6, 0, 1, 2);
+
+    QObject::connect(&send_watcher, &QFutureWatcher<SendOutcome>::finished, master,
+                     [this] { on_send_finished(); });
+    close_during_send = new CloseDuringSend(master, [this] { return is_sending(); });
+}
+
+WifiSettingTool::~WifiSettingTool() {
+    send_watcher.waitForFinished();
 }
 
 QLineEdit* WifiSettingTool::add_row(int row, const char* label_text, QLabel*& label) {
@@ -65,7 +83,14 @@ QLineEdit* WifiSettingTool::add_row(int row, const char* label_text, QLabel*& la
     return entry;
 }
 
+bool WifiSettingTool::is_sending() const {
+    return send_watcher.isRunning();
+}
+
 void WifiSettingTool::set_wifi() {
+    if (is_sending()) {
+        return;
+    }
     const WifiSettings settings{text_of(ip_entry), text_of(netmask_entry), text_of(gateway_entry),
                                 text_of(ssid_entry), text_of(password_entry)};
     if (const char* error = form_error(settings)) {
@@ -78,7 +103,27 @@ void WifiSettingTool::set_wifi() {
 
 void WifiSettingTool::send_to_printer(const WifiCommandBlock& message) {
     dev = std::make_unique<Printer>();
-    run_send_cycle(*dev, message);
+    set_button->setEnabled(false);
+    master->setCursor(Qt::BusyCursor);
+    show_status(QString::fromUtf8(form_texts::sending));
+    // The worker touches no widget: it only runs the cycle and returns its outcome.
+    send_watcher.setFuture(QtConcurrent::run(
+        [printer = dev.get(), message] { return run_click_send_cycle(*printer, message); }));
+}
+
+void WifiSettingTool::on_send_finished() {
+    show_status(QString::fromStdString(status_text(send_watcher.result())));
+    master->unsetCursor();
+    set_button->setEnabled(true);
+    close_during_send->send_finished();
+}
+
+void WifiSettingTool::show_status(const QString& text) {
+    status_label->setText(text);
+    // Screen readers announce the label by its name; tell them it changed.
+    status_label->setAccessibleName(text);
+    QAccessibleEvent changed(status_label, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void WifiSettingTool::on_set_button_clicked() {

@@ -1,30 +1,43 @@
-// The settings window in Qt Widgets: five labelled entries and the "Set Wi-Fi"
-// button on the top-level window given to it.
+// The settings window in Qt Widgets: five labelled entries, the "Set Wi-Fi" button
+// and the status line under it, on the top-level window given to it.
 #pragma once
 
+#include <QFutureWatcher>
 #include <memory>
 
 #include "printer.hpp"
+#include "send_outcome.hpp"
 #include "wifi_settings.hpp"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class CloseDuringSend;
 
 class WifiSettingTool {
   public:
     // Fills master (owned by the caller) with the form; touches no printer.
     explicit WifiSettingTool(QWidget* master);
+    // Waits for a send still running: its printer must see the close.
+    ~WifiSettingTool();
+    WifiSettingTool(const WifiSettingTool&) = delete;
+    WifiSettingTool& operator=(const WifiSettingTool&) = delete;
 
-    // Checks the form, then either shows the error box or runs one send cycle.
+    // Checks the form, then either shows the error box or starts one send cycle.
     void set_wifi();
+    // Starts the send cycle on a worker thread; the window goes on answering, and
+    // the status line shows the outcome when the cycle ends.
     void send_to_printer(const WifiCommandBlock& message);
+
+    bool is_sending() const;
 
   private:
     QLineEdit* add_row(int row, const char* label_text, QLabel*& label);
     // The button's click: nothing thrown may unwind into Qt's event loop.
     void on_set_button_clicked();
+    void on_send_finished();
+    void show_status(const QString& text);
     void show_error(const char* text);
 
     QWidget* master;
@@ -39,6 +52,10 @@ class WifiSettingTool {
     QLabel* password_label;
     QLineEdit* password_entry;
     QPushButton* set_button;
-    // The printer of the most recent click, dropped when the next click replaces it.
+    QLabel* status_label;
+    // The printer of the most recent click, dropped when the next click replaces it;
+    // never while its cycle runs, since the button is disabled until it ends.
     std::unique_ptr<Printer> dev;
+    QFutureWatcher<SendOutcome> send_watcher;
+    CloseDuringSend* close_during_send;
 };

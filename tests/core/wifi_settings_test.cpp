@@ -7,6 +7,7 @@
 
 using namespace std::string_literals;
 
+#include "export_names.hpp"
 #include "form_texts.hpp"
 #include "send_cycle.hpp"
 
@@ -142,6 +143,22 @@ TEST(FormRules, EmptinessIsReportedBeforeControlCharacters) {
     s.ssid = "";
     s.password = "a\nb";
     EXPECT_STREQ(form_error(s), form_texts::incomplete_error);
+}
+
+TEST(ExportNamesTest, PlainThenMicrosoftThenGnuDecoration) {
+    struct Case {
+        const char* name;
+        int argument_bytes;
+        std::vector<std::string> names;
+    };
+    for (const Case& c : {
+             Case{"uniOpenUsb", 0, {"uniOpenUsb", "_uniOpenUsb@0", "uniOpenUsb@0"}},
+             Case{"uniOpenCom", 8, {"uniOpenCom", "_uniOpenCom@8", "uniOpenCom@8"}},
+             Case{"uniWrite", 12, {"uniWrite", "_uniWrite@12", "uniWrite@12"}},
+             Case{"uniClose", 4, {"uniClose", "_uniClose@4", "uniClose@4"}},
+         }) {
+        EXPECT_EQ(export_names(c.name, c.argument_bytes), c.names) << c.name;
+    }
 }
 
 }  // namespace

@@ -10,11 +10,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "driver_library.hpp"
 #include "kernel_objects.hpp"
+#include "shared_library.hpp"
 
 using namespace std::chrono_literals;
 using namespace std::string_literals;
@@ -268,6 +271,71 @@ TEST_F(DriverTest, UnknownClosedAndInvalidHandlesTouchNothing) {
     EXPECT_GT(next, handle);
     driver.uniClose(next);
     EXPECT_NE(err.text().find("unknown handle"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriverTest, LastErrorKeepsTheWordsOfTheLatestFailedCall) {
+    TemporaryFolder folder;
+    const auto missing = folder.path() / "missing-lp";
+    setenv("TAVROLINK_USB_DEVICE", missing.c_str(), 1);
+    CapturedStderr err;
+    EXPECT_EQ(driver.uniOpenUsb(), -1);
+    const std::string open_problem = driver.uniLastError().value();
+    EXPECT_EQ(open_problem.rfind("cannot open " + missing.string() + " (named by", 0), 0u)
+        << open_problem;
+    // The same words as the line on standard error.
+    EXPECT_NE(err.text().find("Tavrolink: " + open_problem + "\n"), std::string::npos);
+
+    EXPECT_EQ(write(9999, "x"), 0);
+    EXPECT_EQ(driver.uniLastError(), "write to unknown handle 9999");
+
+    PseudoTerminal port;
+    const std::int32_t handle = driver.uniOpenCom(port.slave_path().c_str(), 19200);
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(driver.uniLastError(), "");
+    auto received = port.read_meanwhile(2);
+    EXPECT_EQ(write(handle, "ok"), 2);
+    EXPECT_EQ(received.get(), "ok");
+    EXPECT_EQ(driver.uniLastError(), "");
+    EXPECT_EQ(driver.uniClose(handle), 1);
+    EXPECT_EQ(driver.uniLastError(), "");
+}
+
+TEST_F(DriverTest, LastErrorIsPerThread) {
+    CapturedStderr err;
+    EXPECT_EQ(driver.uniClose(424242), 0);
+    std::string other_thread;
+    std::thread([&] {
+        EXPECT_EQ(driver.uniLastError(), "");
+        EXPECT_EQ(write(777, "x"), 0);
+        other_thread = driver.uniLastError().value();
+    }).join();
+    EXPECT_EQ(other_thread, "write to unknown handle 777");
+    EXPECT_EQ(driver.uniLastError(), "close of unknown handle 424242");
+}
+
+TEST_F(DriverTest, LastErrorIsCutToTheBufferAndReturnsItsFullLength) {
+    const auto last_error = reinterpret_cast<UniLastErrorFunction>(
+        shared_library::find(shared_library::load(REAL_DRIVER_PATH), "uniLastError"));
+    ASSERT_NE(last_error, nullptr);
+    CapturedStderr err;
+    // A path with a two-byte letter where the cut falls.
+    setenv("TAVROLINK_USB_DEVICE", "/nonexistent/\xC3\xA4-lp", 1);
+    EXPECT_EQ(driver.uniOpenUsb(), -1);
+    const std::string full = driver.uniLastError().value();
+    ASSERT_EQ(full.substr(0, 25), "cannot open /nonexistent/");
+
+    char buffer[27];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(last_error(buffer, sizeof buffer), static_cast<std::int32_t>(full.size()));
+    // 26 bytes would end inside the letter; the cut goes before it.
+    EXPECT_STREQ(buffer, "cannot open /nonexistent/");
+    EXPECT_EQ(last_error(buffer, 1), static_cast<std::int32_t>(full.size()));
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(last_error(nullptr, 0), static_cast<std::int32_t>(full.size()));
 }
 
 }  // namespace

@@ -32,6 +32,25 @@ class EndToEndTest : public QObject {
         QVERIFY(output.out().find("Printer husb:  1\n") != std::string::npos);
         QVERIFY(output.out().find("Send succeed\n") != std::string::npos);
         QVERIFY(output.out().find("p\xC3\xA4ss") == std::string::npos);
+        QVERIFY2(window.status().startsWith("Sent to the printer at "),
+                 qPrintable(window.status()));
+        unsetenv("TAVROLINK_USB_DEVICE");
+    }
+
+    // This machine has no USB printer nodes: the driver's own reason reaches the
+    // window.
+    void click_without_a_printer_says_why() {
+        unsetenv("TAVROLINK_USB_DEVICE");
+        WindowFixture window;
+        window.fill_complete_form();
+        CapturedOutput output;
+        QVERIFY(!window.click_and_dismiss_box().shown);
+        QCOMPARE(window.status(),
+                 QString("Not sent: no USB printer found: none of /dev/usb/lp0 ... "
+                         "/dev/usb/lp15 is present (is the printer connected and switched "
+                         "on?)"));
+        QVERIFY(output.out().find("Printer husb:  -1\n") != std::string::npos);
+        QVERIFY(output.out().find("Send succeed") == std::string::npos);
     }
 };
 

@@ -2,14 +2,18 @@
 // records every call with its arguments, the bytes and the time, and returns what
 // the test asked for. Tests in the same process read the record through the
 // fakeDriver* functions; a test that runs the program as a separate process names a
-// log file in TAVROLINK_FAKE_LOG and gets one line a call there.
+// log file in TAVROLINK_FAKE_LOG and gets one line a call there. While the file named
+// by TAVROLINK_FAKE_HOLD exists, uniWrite does not return: a printer that takes its
+// time, for as long as a test needs.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "driver_abi.hpp"
 #include "fake_driver_control.hpp"
@@ -57,6 +61,17 @@ std::int32_t record(RecordedCall call, std::int32_t result) {
     return result;
 }
 
+[[maybe_unused]] void wait_while_held() {
+    const char* hold = std::getenv("TAVROLINK_FAKE_HOLD");
+    if (hold == nullptr || *hold == '\0') {
+        return;
+    }
+    std::error_code error;
+    while (std::filesystem::exists(hold, error)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -72,13 +87,16 @@ std::int32_t TAVROLINK_CALL uniOpenCom(const char* comName, std::int32_t baudrat
 }
 #endif
 
+#ifndef FAKE_DRIVER_WITHOUT_WRITE
 std::int32_t TAVROLINK_CALL uniWrite(std::int32_t handle, const char* bytes, std::int32_t count) {
+    wait_while_held();
     return record({.function = "uniWrite",
                    .handle = handle,
                    .count = count,
                    .bytes = std::string(bytes, static_cast<std::size_t>(count))},
                   write_returns_count ? count : write_result);
 }
+#endif
 
 std::int32_t TAVROLINK_CALL uniClose(std::int32_t handle) {
     return record({.function = "uniClose", .handle = handle}, 1);

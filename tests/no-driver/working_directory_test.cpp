@@ -50,4 +50,15 @@ TEST_F(WithoutDriverTest, SendCycleStopsAtTheFailedOpenAfterItsDiagnostic) {
     EXPECT_EQ(output.out().find("Printer husb"), std::string::npos);
 }
 
+TEST_F(WithoutDriverTest, ClickCycleSaysWhichLibraryWasMissing) {
+    CapturedOutput output;
+    Printer dev;
+    const SendOutcome outcome =
+        run_click_send_cycle(dev, compose_wifi_block({"a", "b", "c", "d", "e"}));
+    EXPECT_FALSE(outcome.sent);
+    EXPECT_EQ(outcome.reason.rfind("Cannot load the driver library " + expected_path + ": ", 0), 0u)
+        << outcome.reason;
+    EXPECT_EQ(output.err(), "Set Wi-Fi failed: " + outcome.reason + "\n");
+}
+
 }  // namespace

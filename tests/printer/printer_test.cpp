@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "captured_output.hpp"
@@ -130,15 +131,45 @@ TEST_F(PrinterTest, SendCycleWritesMaskedDiagnosticAndSucceedLine) {
     EXPECT_EQ(driver.calls()[1].bytes, block.text + '\0');
 }
 
-TEST_F(PrinterTest, SendCycleReportsSuccessForAnyNonZeroResult) {
-    for (const std::int32_t result : {1, -1, 0}) {
-        driver.reset_with_write_result(7, result);
+TEST_F(PrinterTest, SendCycleOutcomeFollowsTheWriteResult) {
+    struct Case {
+        std::int32_t open_result;
+        std::int32_t write_result;
+        bool sent;
+    };
+    for (const Case& c : {Case{7, 1, true}, Case{7, -1, true}, Case{-1, 5, true}, Case{7, 0, false},
+                          Case{-1, 0, false}}) {
+        driver.reset_with_write_result(c.open_result, c.write_result);
         CapturedOutput output;
         Printer dev;
-        run_send_cycle(dev, compose_wifi_block({"a", "b", "c", "d", "e"}));
-        EXPECT_EQ(output.out().find("Send succeed\n") != std::string::npos, result != 0);
-        EXPECT_EQ(driver.function_names().back(), "uniClose");
+        const auto before = std::chrono::system_clock::now();
+        const SendOutcome outcome =
+            run_click_send_cycle(dev, compose_wifi_block({"a", "b", "c", "d", "e"}));
+        EXPECT_EQ(outcome.sent, c.sent) << c.write_result;
+        EXPECT_EQ(output.out().find("Send succeed\n") != std::string::npos, c.sent);
+        EXPECT_EQ(driver.function_names(),
+                  (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+        EXPECT_GE(outcome.finished, before);
+        // The maker's library has no words of its own: the result speaks.
+        EXPECT_EQ(outcome.reason, c.sent ? "" : "the printer did not take the settings");
+        EXPECT_EQ(output.err(), "");
     }
+}
+
+TEST(SendOutcomeTest, StatusTextSaysWhatHappened) {
+    EXPECT_EQ(status_text(SendOutcome::not_sent("the printer is out of paper")),
+              "Not sent: the printer is out of paper");
+    std::tm noon{};
+    noon.tm_year = 126;
+    noon.tm_mon = 11;
+    noon.tm_mday = 14;
+    noon.tm_hour = 9;
+    noon.tm_min = 5;
+    noon.tm_sec = 7;
+    noon.tm_isdst = -1;
+    SendOutcome sent = SendOutcome::delivered();
+    sent.finished = std::chrono::system_clock::from_time_t(std::mktime(&noon));
+    EXPECT_EQ(status_text(sent), "Sent to the printer at 09:05:07.");
 }
 
 TEST(DriverLibraryTest, MissingFileNamesThePathAndReason) {
@@ -160,8 +191,14 @@ TEST(DriverLibraryTest, MissingFunctionFailsOnlyWhenCalled) {
         library.uniOpenCom("COM1", 19200);
         FAIL() << "called a function the library lacks";
     } catch (const DriverLibraryError& error) {
-        EXPECT_NE(std::string(error.what()).find("uniOpenCom"), std::string::npos);
+        EXPECT_NE(std::string(error.what())
+                      .find(" has no function uniOpenCom (looked for uniOpenCom, "
+                            "_uniOpenCom@8, uniOpenCom@8)"),
+                  std::string::npos)
+            << error.what();
     }
+    // The maker's library says nothing of its own.
+    EXPECT_EQ(library.uniLastError(), std::nullopt);
 }
 
 }  // namespace

@@ -1,12 +1,42 @@
+#include <QAccessible>
 #include <QClipboard>
 #include <QGridLayout>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
+#include <fstream>
 
 #include "captured_output.hpp"
 #include "fake_driver.hpp"
 #include "window_fixture.hpp"
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// Holds the recording library's uniWrite until release(): a printer that takes its
+// time.
+class HeldWrites {
+  public:
+    HeldWrites() : file_(folder_.filePath("hold").toStdString()) {
+        std::ofstream{file_};
+        setenv("TAVROLINK_FAKE_HOLD", file_.c_str(), 1);
+    }
+    ~HeldWrites() {
+        release();
+        unsetenv("TAVROLINK_FAKE_HOLD");
+    }
+    HeldWrites(const HeldWrites&) = delete;
+    HeldWrites& operator=(const HeldWrites&) = delete;
+    void release() { std::remove(file_.c_str()); }
+
+  private:
+    QTemporaryDir folder_;
+    std::string file_;
+};
+
+}  // namespace
 
 class WifiSettingToolTest : public QObject {
     Q_OBJECT
@@ -26,6 +56,12 @@ class WifiSettingToolTest : public QObject {
     void two_clicks_make_two_cycles();
     void pasted_line_break_is_refused();
     void return_key_does_not_press_the_button();
+    void status_line_is_empty_until_the_first_click();
+    void window_answers_while_a_send_runs();
+    void status_says_why_nothing_was_sent_data();
+    void status_says_why_nothing_was_sent();
+    void status_is_what_screen_readers_read();
+    void closing_during_a_send_lets_it_finish();
 
   private:
     FakeDriver driver;
@@ -220,6 +256,107 @@ void WifiSettingToolTest::return_key_does_not_press_the_button() {
         QTest::keyClick(target, Qt::Key_Enter);
     }
     QVERIFY(driver.calls().empty());
+}
+
+void WifiSettingToolTest::status_line_is_empty_until_the_first_click() {
+    WindowFixture window;
+    QCOMPARE(window.status(), QString());
+    auto* grid = qobject_cast<QGridLayout*>(window.master->layout());
+    int row, column, row_span, column_span;
+    grid->getItemPosition(grid->indexOf(window.status_label()), &row, &column, &row_span,
+                          &column_span);
+    QCOMPARE(row, 6);
+    QCOMPARE(column, 0);
+    QCOMPARE(column_span, 2);
+    // An incomplete form shows its box and leaves the status line as it was.
+    QVERIFY(window.click_and_dismiss_box().shown);
+    QCOMPARE(window.status(), QString());
+}
+
+void WifiSettingToolTest::window_answers_while_a_send_runs() {
+    WindowFixture window;
+    window.fill_complete_form();
+    HeldWrites held;
+    CapturedOutput output;
+    QTest::mouseClick(window.button(), Qt::LeftButton);
+
+    QVERIFY(QTest::qWaitFor([&] { return driver.function_names().size() == 1; }));
+    QVERIFY(window.tool.is_sending());
+    QVERIFY(!window.button()->isEnabled());
+    QCOMPARE(window.status(), QString("Sending\u2026"));
+    QCOMPARE(window.master->cursor().shape(), Qt::BusyCursor);
+    // The UI thread goes on: its timers fire while the write is held.
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(1);
+    QTest::qWait(300);
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    // A second click cannot start a second cycle.
+    QTest::mouseClick(window.button(), Qt::LeftButton);
+    window.tool.set_wifi();
+    QCOMPARE(driver.function_names(), std::vector<std::string>{"uniOpenUsb"});
+
+    held.release();
+    QVERIFY(window.wait_until_sent());
+    QCOMPARE(driver.function_names(),
+             (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+    QVERIFY2(window.status().contains(
+                 QRegularExpression("^Sent to the printer at \\d\\d:\\d\\d:\\d\\d\\.$")),
+             qPrintable(window.status()));
+    QCOMPARE(window.master->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(output.out().find("Send succeed\n") != std::string::npos);
+}
+
+void WifiSettingToolTest::status_says_why_nothing_was_sent_data() {
+    QTest::addColumn<int>("write_result");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("write returned 0") << 0 << "Not sent: the printer did not take the settings";
+    QTest::newRow("negative result counts as written") << -1 << "Sent to the printer at ";
+    QTest::newRow("count written") << 120 << "Sent to the printer at ";
+}
+
+void WifiSettingToolTest::status_says_why_nothing_was_sent() {
+    QFETCH(int, write_result);
+    QFETCH(QString, status);
+    driver.reset_with_write_result(7, write_result);
+    WindowFixture window;
+    window.fill_complete_form();
+    CapturedOutput output;
+    QVERIFY(!window.click_and_dismiss_box().shown);
+    QVERIFY2(window.status().startsWith(status), qPrintable(window.status()));
+    QCOMPARE(driver.function_names(),
+             (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+    QCOMPARE(output.out().find("Send succeed") != std::string::npos, write_result != 0);
+}
+
+// What a screen reader reads of the status line. (The offscreen platform has no
+// accessibility bridge, so the change events themselves are not seen here.)
+void WifiSettingToolTest::status_is_what_screen_readers_read() {
+    WindowFixture window;
+    window.fill_complete_form();
+    CapturedOutput output;
+    window.click_and_dismiss_box();
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(window.status_label());
+    QVERIFY(status != nullptr);
+    QCOMPARE(status->text(QAccessible::Name), window.status());
+    QVERIFY(window.status().startsWith("Sent to the printer at "));
+}
+
+void WifiSettingToolTest::closing_during_a_send_lets_it_finish() {
+    WindowFixture window;
+    window.fill_complete_form();
+    HeldWrites held;
+    CapturedOutput output;
+    QTest::mouseClick(window.button(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return driver.function_names().size() == 1; }));
+
+    window.master->close();
+    QVERIFY(window.master->isVisible());
+    held.release();
+    QVERIFY(QTest::qWaitFor([&] { return !window.master->isVisible(); }, 20000));
+    QCOMPARE(driver.function_names(),
+             (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
 }
 
 QTEST_MAIN(WifiSettingToolTest)

@@ -1,5 +1,6 @@
 // A settings window on the offscreen platform, and ways to drive it as an operator
-// would: type into entries, click the button, read and dismiss the error box.
+// would: type into entries, click the button, read and dismiss the error box, wait
+// for a send to end and read the status line.
 #pragma once
 
 #include <QApplication>
@@ -33,6 +34,14 @@ class WindowFixture {
         return master->findChild<QLabel*>(QString(name) + "_label");
     }
     QPushButton* button() const { return master->findChild<QPushButton*>("set_button"); }
+    QLabel* status_label() const { return master->findChild<QLabel*>("status_label"); }
+    QString status() const { return status_label()->text(); }
+
+    // Until the send cycle has ended and the window shows its outcome.
+    bool wait_until_sent() const {
+        return QTest::qWaitFor([this] { return !tool.is_sending() && button()->isEnabled(); },
+                               20000);
+    }
 
     void type(const char* name, const QString& text) const {
         entry(name)->clear();
@@ -50,7 +59,7 @@ class WindowFixture {
 
     // Clicks the button; when an error box comes up, notes what it shows and
     // presses its OK, as the operator would. The box runs its own event loop, where
-    // the poll finds it.
+    // the poll finds it. Without a box, waits until the send has ended.
     ShownBox click_and_dismiss_box() const {
         ShownBox box;
         QTimer poll;
@@ -67,6 +76,9 @@ class WindowFixture {
         });
         poll.start();
         QTest::mouseClick(button(), Qt::LeftButton);
+        if (!box.shown && !wait_until_sent()) {
+            qWarning("the send cycle did not end");
+        }
         return box;
     }
 

@@ -20,6 +20,9 @@ class WindowWithoutDriverTest : public QObject {
         QVERIFY(out.find("Send succeed") == std::string::npos);
         QVERIFY(err.rfind("Set Wi-Fi failed: Cannot load the driver library ", 0) == 0);
         QVERIFY(err.find("/no-driver/Tavrolink.dll") != std::string::npos);
+        QVERIFY2(window.status().startsWith("Not sent: Cannot load the driver library /"),
+                 qPrintable(window.status()));
+        QVERIFY(window.status().contains("/no-driver/Tavrolink.dll"));
         QVERIFY(out.find("hunter2secret") == std::string::npos);
         QVERIFY(err.find("hunter2secret") == std::string::npos);
 

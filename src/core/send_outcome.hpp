@@ -1,0 +1,20 @@
+// How one send cycle ended, as a value that any front end can show: sent, or not sent
+// and why.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+struct SendOutcome {
+    // The driver reported the write done.
+    bool sent = false;
+    // Why nothing was sent, in the operator's words; empty when sent.
+    std::string reason;
+    std::chrono::system_clock::time_point finished = std::chrono::system_clock::now();
+
+    static SendOutcome delivered() { return {true, {}}; }
+    static SendOutcome not_sent(std::string reason) { return {false, std::move(reason)}; }
+};
+
+// "Sent to the printer at HH:MM:SS." (local time) or "Not sent: <reason>".
+std::string status_text(const SendOutcome& outcome);
