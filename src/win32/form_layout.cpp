@@ -10,6 +10,8 @@ namespace {
 constexpr int padding = 5;
 // An entry's default width, in average characters.
 constexpr int entry_characters = 20;
+// The status line wraps; a driver's reason with a path in it takes up to three lines.
+constexpr int status_lines = 3;
 
 SIZE text_extent(HDC dc, HWND control) {
     const int length = GetWindowTextLengthW(control);
@@ -55,5 +57,8 @@ SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi) {
     const int button_top = pad + static_cast<int>(controls.entries.size()) * row_step;
     MoveWindow(controls.button, (form_width - button_width) / 2, button_top, button_width,
                button_height, TRUE);
-    return {form_width, button_top + button_height + pad};
+    const int status_top = button_top + button_height + 2 * pad;
+    const int status_height = status_lines * text_height;
+    MoveWindow(controls.status, pad, status_top, form_width - 2 * pad, status_height, TRUE);
+    return {form_width, status_top + status_height + pad};
 }

@@ -1,5 +1,6 @@
 // Places the form's controls in its grid: labels right-aligned in column 0, entries
-// in column 1, the button centred under both, 5 px (at 96 DPI) around every control.
+// in column 1, the button centred under both and the status line across both below
+// it, 5 px (at 96 DPI) around every control.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,7 @@ struct FormControls {
     std::array<HWND, 5> labels;
     std::array<HWND, 5> entries;
     HWND button;
+    HWND status;
 };
 
 // Moves every control and returns the client size the form needs.

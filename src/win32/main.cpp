@@ -3,11 +3,8 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <fcntl.h>
-#include <io.h>
 
-#include <cstdio>
-
+#include "standard_streams.hpp"
 #include "wifi_setting_tool.hpp"
 
 namespace {
@@ -38,11 +35,7 @@ bool is_return_key(const MSG& message) {
 }  // namespace
 
 int main() {
-    // UTF-8 bytes, written as they are: the command block carries its own CR LF,
-    // which text mode would turn into CR CR LF.
-    SetConsoleOutputCP(CP_UTF8);
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
+    prepare_standard_streams();
     const INITCOMMONCONTROLSEX common_controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&common_controls);
 

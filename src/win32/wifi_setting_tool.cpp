@@ -1,6 +1,7 @@
 #include "wifi_setting_tool.hpp"
 
 #include <commctrl.h>
+#include <process.h>
 
 #include <exception>
 #include <iostream>
@@ -17,8 +18,42 @@ namespace {
 
 constexpr DWORD child_style = WS_CHILD | WS_VISIBLE;
 
+// Posted by the worker thread when its send cycle has ended.
+constexpr UINT send_finished_message = WM_APP + 1;
+
 HMENU id_handle(int id) {
     return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
+
+// Asks the control under the pointer, if it is ours, to set the pointer again.
+void refresh_pointer(HWND master) {
+    POINT position{};
+    GetCursorPos(&position);
+    HWND under = WindowFromPoint(position);
+    if (under == master || IsChild(master, under)) {
+        SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    }
+}
+
+}  // namespace
+
+// One send cycle on the worker thread. The worker touches no window: it runs the
+// cycle, keeps the outcome here and posts send_finished_message to `master`.
+struct SendJob {
+    HWND master;
+    Printer* printer;
+    WifiCommandBlock message;
+    SendOutcome outcome;
+};
+
+namespace {
+
+unsigned __stdcall run_send_job(void* parameter) {
+    auto* job = static_cast<SendJob*>(parameter);
+    job->outcome = run_click_send_cycle(*job->printer, job->message);
+    PostMessageW(job->master, send_finished_message, 0, 0);
+    return 0;
 }
 
 }  // namespace
@@ -41,11 +76,22 @@ WifiSettingTool::WifiSettingTool(HWND master) : master(master) {
     set_button = CreateWindowExW(0, WC_BUTTONW, wide_from_utf8(form_texts::set_button).c_str(),
                                  child_style | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, master,
                                  id_handle(control_ids::set_button), nullptr, nullptr);
+    // Says how the last click ended until the next one; empty before the first.
+    status_line = CreateWindowExW(0, WC_STATICW, L"", child_style | SS_LEFT | SS_NOPREFIX, 0, 0, 0,
+                                  0, master, id_handle(control_ids::status_line), nullptr, nullptr);
     SetWindowLongPtrW(master, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     apply_font_and_layout(dpi_of(master));
+    // As in a dialog box, the first entry has the focus when the window opens, with
+    // its text selected so that typing replaces it.
+    focus_to_restore = ip_entry;
+    SendMessageW(ip_entry, EM_SETSEL, 0, -1);
 }
 
 WifiSettingTool::~WifiSettingTool() {
+    if (send_thread != nullptr) {
+        WaitForSingleObject(send_thread, INFINITE);
+        CloseHandle(send_thread);
+    }
     if (IsWindow(master)) {
         SetWindowLongPtrW(master, GWLP_USERDATA, 0);
     }
@@ -75,7 +121,8 @@ void WifiSettingTool::apply_font_and_layout(UINT dpi) {
     const FormControls controls{
         {ip_label, netmask_label, gateway_label, ssid_label, password_label},
         {ip_entry, netmask_entry, gateway_entry, ssid_entry, password_entry},
-        set_button};
+        set_button,
+        status_line};
     for (HWND control : controls.labels) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
     }
@@ -83,6 +130,7 @@ void WifiSettingTool::apply_font_and_layout(UINT dpi) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
     }
     SendMessageW(set_button, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
+    SendMessageW(status_line, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
     if (font != nullptr) {
         DeleteObject(font);
     }
@@ -106,6 +154,32 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
                     return true;
                 }
                 return false;
+            case send_finished_message:
+                on_send_finished();
+                result = 0;
+                return true;
+            case WM_CLOSE:
+                // The window closes once the send has ended, never in the middle of it.
+                if (is_sending()) {
+                    close_requested = true;
+                    result = 0;
+                    return true;
+                }
+                return false;
+            case WM_SETCURSOR:
+                if (is_sending() && LOWORD(lparam) == HTCLIENT) {
+                    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32650)));  // IDC_APPSTARTING
+                    result = TRUE;
+                    return true;
+                }
+                return false;
+            case WM_ACTIVATE:
+                on_activate(wparam);
+                return false;
+            case WM_SETFOCUS:
+                restore_focus();
+                result = 0;
+                return true;
             case WM_DPICHANGED: {
                 const auto* suggested = reinterpret_cast<const RECT*>(lparam);
                 SetWindowPos(master, nullptr, suggested->left, suggested->top, 0, 0,
@@ -135,7 +209,28 @@ std::string WifiSettingTool::text_of(HWND entry) const {
     return utf8_from_wide(text);
 }
 
+void WifiSettingTool::on_activate(WPARAM state) {
+    // Dialog boxes keep the focused control across a switch to another window.
+    if (LOWORD(state) == WA_INACTIVE) {
+        HWND focused = GetFocus();
+        if (focused != nullptr && IsChild(master, focused)) {
+            focus_to_restore = focused;
+        }
+    }
+}
+
+void WifiSettingTool::restore_focus() {
+    HWND target = focus_to_restore != nullptr ? focus_to_restore : ip_entry;
+    // A disabled button takes no focus; the window keeps it until the button is back.
+    if (IsWindowEnabled(target)) {
+        SetFocus(target);
+    }
+}
+
 void WifiSettingTool::set_wifi() {
+    if (is_sending()) {
+        return;
+    }
     const WifiSettings settings{text_of(ip_entry), text_of(netmask_entry), text_of(gateway_entry),
                                 text_of(ssid_entry), text_of(password_entry)};
     if (const char* error = form_error(settings)) {
@@ -148,7 +243,47 @@ void WifiSettingTool::set_wifi() {
 
 void WifiSettingTool::send_to_printer(const WifiCommandBlock& message) {
     dev = std::make_unique<Printer>();
-    run_send_cycle(*dev, message);
+    job = std::make_unique<SendJob>(SendJob{master, dev.get(), message, {}});
+    const bool button_had_focus = GetFocus() == set_button;
+    EnableWindow(set_button, FALSE);
+    if (button_had_focus) {
+        // A disabled control keeps no focus; the window holds it until the send ends.
+        focus_to_restore = set_button;
+        SetFocus(master);
+    }
+    show_status(form_texts::sending);
+    send_thread =
+        reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, run_send_job, job.get(), 0, nullptr));
+    if (send_thread == nullptr) {
+        job->outcome = SendOutcome::not_sent("no thread could be started for the send");
+        on_send_finished();
+        return;
+    }
+    refresh_pointer(master);
+}
+
+void WifiSettingTool::on_send_finished() {
+    if (send_thread != nullptr) {
+        // The worker has posted its message; this only waits for it to return.
+        WaitForSingleObject(send_thread, INFINITE);
+        CloseHandle(send_thread);
+        send_thread = nullptr;
+    }
+    show_status(status_text(job->outcome));
+    EnableWindow(set_button, TRUE);
+    if (GetFocus() == master) {
+        restore_focus();
+    }
+    refresh_pointer(master);
+    if (close_requested) {
+        DestroyWindow(master);
+    }
+}
+
+void WifiSettingTool::show_status(const std::string& text) {
+    SetWindowTextW(status_line, wide_from_utf8(text).c_str());
+    // Screen readers announce the line by its name; tell them it changed.
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, status_line, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void WifiSettingTool::on_set_button_clicked() noexcept {

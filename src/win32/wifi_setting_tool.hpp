@@ -1,5 +1,6 @@
-// The settings window in native Win32 controls: five labelled entries and the
-// "Set Wi-Fi" button on the top-level window given to it.
+// The settings window in native Win32 controls: five labelled entries, the
+// "Set Wi-Fi" button and the status line under it, on the top-level window given to
+// it.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +9,10 @@
 #include <string>
 
 #include "printer.hpp"
+#include "send_outcome.hpp"
 #include "wifi_settings.hpp"
+
+struct SendJob;
 
 class WifiSettingTool {
   public:
@@ -16,13 +20,18 @@ class WifiSettingTool {
     // printer. From here on master's window procedure passes its messages to
     // handle_message.
     explicit WifiSettingTool(HWND master);
+    // Waits for a send still running: its printer must see the close.
     ~WifiSettingTool();
     WifiSettingTool(const WifiSettingTool&) = delete;
     WifiSettingTool& operator=(const WifiSettingTool&) = delete;
 
-    // Checks the form, then either shows the error box or runs one send cycle.
+    // Checks the form, then either shows the error box or starts one send cycle.
     void set_wifi();
+    // Starts the send cycle on a worker thread; the window goes on answering, and
+    // the status line shows the outcome when the cycle ends.
     void send_to_printer(const WifiCommandBlock& message);
+
+    bool is_sending() const { return send_thread != nullptr; }
 
     // Handles one of master's messages; false leaves it to the default procedure.
     // Nothing thrown leaves it: exceptions must not unwind through system frames.
@@ -36,6 +45,10 @@ class WifiSettingTool {
     HWND add_entry(int id, const char* initial_text, DWORD style = 0);
     void apply_font_and_layout(UINT dpi);
     void on_set_button_clicked() noexcept;
+    void on_send_finished();
+    void on_activate(WPARAM state);
+    void restore_focus();
+    void show_status(const std::string& text);
     void show_error(const char* text);
     std::string text_of(HWND entry) const;
 
@@ -51,7 +64,16 @@ class WifiSettingTool {
     HWND password_label;
     HWND password_entry;
     HWND set_button;
+    HWND status_line;
     HFONT font = nullptr;
-    // The printer of the most recent click, dropped when the next click replaces it.
+    // The printer of the most recent click, dropped when the next click replaces it;
+    // never while its cycle runs, since the button is disabled until it ends.
     std::unique_ptr<Printer> dev;
+    // The running cycle: what the worker thread reads and fills in.
+    std::unique_ptr<SendJob> job;
+    HANDLE send_thread = nullptr;
+    // The operator closed the window during a send; it closes when the send ends.
+    bool close_requested = false;
+    // The control that had the focus when the window was last deactivated.
+    HWND focus_to_restore = nullptr;
 };

@@ -4,7 +4,8 @@
 // fakeDriver* functions; a test that runs the program as a separate process names a
 // log file in TAVROLINK_FAKE_LOG and gets one line a call there. While the file named
 // by TAVROLINK_FAKE_HOLD exists, uniWrite does not return: a printer that takes its
-// time, for as long as a test needs.
+// time, for as long as a test needs. TAVROLINK_FAKE_WRITE_RESULT sets what uniWrite
+// returns in such a process.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,15 @@ std::int32_t record(RecordedCall call, std::int32_t result) {
     return result;
 }
 
+[[maybe_unused]] std::int32_t written_result(std::int32_t count) {
+    if (const char* result = std::getenv("TAVROLINK_FAKE_WRITE_RESULT");
+        result != nullptr && *result != '\0') {
+        return static_cast<std::int32_t>(std::strtol(result, nullptr, 10));
+    }
+    const std::lock_guard lock(record_mutex);
+    return write_returns_count ? count : write_result;
+}
+
 [[maybe_unused]] void wait_while_held() {
     const char* hold = std::getenv("TAVROLINK_FAKE_HOLD");
     if (hold == nullptr || *hold == '\0') {
@@ -94,7 +104,7 @@ std::int32_t TAVROLINK_CALL uniWrite(std::int32_t handle, const char* bytes, std
                    .handle = handle,
                    .count = count,
                    .bytes = std::string(bytes, static_cast<std::size_t>(count))},
-                  write_returns_count ? count : write_result);
+                  written_result(count));
 }
 #endif
 

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "control_ids.hpp"
 #include "hex.hpp"
@@ -72,9 +74,12 @@ struct Box {
     std::wstring text;
 };
 
+// Environment variables for the program, as name and value.
+using Environment = std::vector<std::pair<std::wstring, std::wstring>>;
+
 class ProgramWindow {
   public:
-    ProgramWindow() {
+    explicit ProgramWindow(const Environment& environment = {}) {
         // Files of their own for each run: an earlier program's handles may still be
         // closing when the next one starts.
         static int runs = 0;
@@ -92,6 +97,9 @@ class ProgramWindow {
             ADD_FAILURE() << "cannot create the output file: error " << GetLastError();
             return;
         }
+        for (const auto& [name, value] : environment) {
+            SetEnvironmentVariableW(name.c_str(), value.c_str());
+        }
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
@@ -102,6 +110,9 @@ class ProgramWindow {
             CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                            nullptr, folder.wstring().c_str(), &startup, &process_);
         CloseHandle(output);
+        for (const auto& [name, value] : environment) {
+            SetEnvironmentVariableW(name.c_str(), nullptr);
+        }
         if (!started) {
             ADD_FAILURE() << "cannot start the program: error " << GetLastError();
             return;
@@ -154,6 +165,16 @@ class ProgramWindow {
         return true;
     }
 
+    std::wstring text(int id) const { return text_of(control(id)); }
+    std::wstring status() const { return text(control_ids::status_line); }
+    // Until the status line shows how the send ended.
+    bool wait_until_sent() const {
+        return wait_until([this] {
+            const std::wstring now = status();
+            return !now.empty() && now != L"Sending\u2026";
+        });
+    }
+
     std::string driver_log() const { return read_file(log_); }
     // Everything the program wrote to its console; closes the program first.
     std::string close_and_read_output() {
@@ -164,9 +185,10 @@ class ProgramWindow {
     }
 
   private:
+    // WM_GETTEXT: GetWindowText does not ask a window of another process.
     static std::wstring text_of(HWND window) {
         wchar_t text[512] = {};
-        GetWindowTextW(window, text, 512);
+        SendMessageW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
         return text;
     }
 
@@ -219,6 +241,10 @@ TEST(WindowTest, CompleteFormReachesTheDriver) {
     EXPECT_EQ(close.rfind("uniClose handle=7 ", 0), 0u) << close;
     EXPECT_FALSE(std::getline(log, extra)) << extra;
 
+    ASSERT_TRUE(program.wait_until_sent());
+    EXPECT_EQ(program.status().rfind(L"Sent to the printer at ", 0), 0u);
+    EXPECT_EQ(program.status().size(), std::wstring(L"Sent to the printer at 12:34:56.").size());
+
     const std::string output = program.close_and_read_output();
     EXPECT_NE(output.find("WLAN WPA \"********\"\r\n"), std::string::npos) << output;
     EXPECT_NE(output.find("Printer husb:  7\n"), std::string::npos) << output;
@@ -232,11 +258,13 @@ TEST(WindowTest, TabFollowsTheRowsAndReturnPressesNothing) {
     program.set_text(control_ids::ssid_entry, L"Net");
     program.set_text(control_ids::password_entry, L"secret");
     SetForegroundWindow(program.window());
+    // The window opens with the focus in the first entry.
+    ASSERT_TRUE(wait_until(
+        [&] { return program.focused() == program.control(control_ids::ip_entry); }, 5s));
     for (const int id :
-         {control_ids::ip_entry, control_ids::netmask_entry, control_ids::gateway_entry,
-          control_ids::ssid_entry, control_ids::password_entry, control_ids::set_button}) {
-        const HWND before = program.focused();
-        PostMessageW(before != nullptr ? before : program.window(), WM_KEYDOWN, VK_TAB, 1);
+         {control_ids::netmask_entry, control_ids::gateway_entry, control_ids::ssid_entry,
+          control_ids::password_entry, control_ids::set_button, control_ids::ip_entry}) {
+        PostMessageW(program.focused(), WM_KEYDOWN, VK_TAB, 1);
         ASSERT_TRUE(wait_until([&] { return program.focused() == program.control(id); }, 5s))
             << "focus did not reach control " << id;
         program.press_key(VK_RETURN);
@@ -245,6 +273,76 @@ TEST(WindowTest, TabFollowsTheRowsAndReturnPressesNothing) {
     EXPECT_FALSE(program.take_box(box, 1s));
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(program.driver_log(), "");
+}
+
+TEST(WindowTest, WriteReturningZeroSaysNotSent) {
+    ProgramWindow program(Environment{{L"TAVROLINK_FAKE_WRITE_RESULT", L"0"}});
+    ASSERT_NE(program.window(), nullptr);
+    EXPECT_EQ(program.status(), L"");
+    program.set_text(control_ids::ssid_entry, L"Net");
+    program.set_text(control_ids::password_entry, L"secret99");
+    program.click();
+    ASSERT_TRUE(program.wait_until_sent());
+    EXPECT_EQ(program.status(), L"Not sent: the printer did not take the settings");
+    EXPECT_NE(program.driver_log().find("uniClose"), std::string::npos);
+    const std::string output = program.close_and_read_output();
+    EXPECT_EQ(output.find("Send succeed"), std::string::npos) << output;
+}
+
+TEST(WindowTest, WindowAnswersWhileAWriteIsHeldAndClosesAfterIt) {
+    const auto hold = shared_library::executable_directory() / "hold-write";
+    std::ofstream{hold};
+    ProgramWindow program(Environment{{L"TAVROLINK_FAKE_HOLD", hold.wstring()}});
+    ASSERT_NE(program.window(), nullptr);
+    program.set_text(control_ids::ssid_entry, L"Net");
+    program.set_text(control_ids::password_entry, L"secret99");
+    program.click();
+    ASSERT_TRUE(wait_until([&] { return program.status() == L"Sending\u2026"; }));
+    EXPECT_FALSE(IsWindowEnabled(program.control(control_ids::set_button)));
+    // The window's thread still answers at once.
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(program.window(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer),
+              0);
+    // A close during the send waits for it.
+    PostMessageW(program.window(), WM_CLOSE, 0, 0);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(IsWindow(program.window()));
+    EXPECT_EQ(program.driver_log().find("uniWrite"), std::string::npos);
+
+    std::filesystem::remove(hold);
+    ASSERT_TRUE(wait_until([&] { return !IsWindow(program.window()); }));
+    const std::string log = program.driver_log();
+    EXPECT_NE(log.find("uniWrite"), std::string::npos) << log;
+    EXPECT_NE(log.find("uniClose"), std::string::npos) << log;
+}
+
+TEST(WindowTest, TypingRightAfterStartFillsTheIpEntryAndFocusSurvivesASwitch) {
+    ProgramWindow program;
+    ASSERT_NE(program.window(), nullptr);
+    SetForegroundWindow(program.window());
+    ASSERT_TRUE(wait_until(
+        [&] { return program.focused() == program.control(control_ids::ip_entry); }, 5s));
+    // As in a dialog box, the entry's text is selected, so typing replaces it.
+    for (const wchar_t key : std::wstring(L"10.0.0.5")) {
+        PostMessageW(program.focused(), WM_CHAR, key, 1);
+    }
+    ASSERT_TRUE(wait_until([&] { return program.text(control_ids::ip_entry) == L"10.0.0.5"; }, 5s));
+
+    // Tab to the SSID entry, switch to another window and back.
+    for (int step = 0; step < 3; ++step) {
+        PostMessageW(program.focused(), WM_KEYDOWN, VK_TAB, 1);
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(wait_until(
+        [&] { return program.focused() == program.control(control_ids::ssid_entry); }, 5s));
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                 100, 100, nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(wait_until([&] { return program.focused() == nullptr; }, 5s));
+    SetForegroundWindow(program.window());
+    EXPECT_TRUE(wait_until(
+        [&] { return program.focused() == program.control(control_ids::ssid_entry); }, 5s));
+    DestroyWindow(other);
 }
 
 }  // namespace
