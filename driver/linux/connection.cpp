@@ -1,7 +1,7 @@
 #include "connection.hpp"
 
+#include <linux/lp.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -9,8 +9,10 @@
 #include <chrono>
 #include <thread>
 
+#include "printer_status.hpp"
 #include "report.hpp"
 #include "serial_port.hpp"
+#include "sigpipe_block.hpp"
 
 namespace tavrolink {
 
@@ -19,57 +21,49 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-Clock::duration time_on_the_line(std::size_t bytes, std::int32_t bits_per_second) {
-    if (bits_per_second <= 0) {
-        return Clock::duration::zero();
-    }
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-        static_cast<double>(bytes) * 10.0 / static_cast<double>(bits_per_second)));
-}
+// How long a device may take no byte before it counts as stalled.
+constexpr Clock::duration stall_limit = 5s;
 
 int milliseconds_until(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1000));
 }
 
-// A write to a pipe whose reader has gone raises SIGPIPE, which would end the
-// host program. While this lives the signal is blocked in this thread, and one
-// raised by our write is taken off again, so the write fails with EPIPE instead.
-class SigpipeBlock {
-  public:
-    SigpipeBlock() {
-        sigemptyset(&pipe_);
-        sigaddset(&pipe_, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        was_pending_ = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipe_, &old_mask_);
-    }
-    ~SigpipeBlock() {
-        sigset_t pending;
-        sigpending(&pending);
-        if (!was_pending_ && sigismember(&pending, SIGPIPE) == 1) {
-            const timespec no_wait{0, 0};
-            sigtimedwait(&pipe_, nullptr, &no_wait);
+// POLLOUT on fd before `give_up`: true when it came, false when time ran out.
+bool wait_for_pollout(int fd, const std::string& path, Clock::time_point give_up) {
+    while (true) {
+        pollfd ready{fd, POLLOUT, 0};
+        const int polled = ::poll(&ready, 1, milliseconds_until(give_up));
+        if (polled < 0 && errno != EINTR) {
+            throw system_failure("cannot wait for", path, errno);
         }
-        pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+        if (polled > 0) {
+            if ((ready.revents & POLLOUT) == 0) {
+                throw DriverFailure("the printer at " + path + " hung up or was unplugged");
+            }
+            return true;
+        }
+        if (Clock::now() >= give_up) {
+            return false;
+        }
     }
-    SigpipeBlock(const SigpipeBlock&) = delete;
-    SigpipeBlock& operator=(const SigpipeBlock&) = delete;
+}
 
-  private:
-    sigset_t pipe_;
-    sigset_t old_mask_;
-    bool was_pending_ = false;
-};
+// What the printer's status says is wrong, where the node answers LPGETSTATUS.
+std::optional<std::string> status_problem(int fd) {
+    int status = 0;
+    if (ioctl(fd, LPGETSTATUS, &status) != 0) {
+        return std::nullopt;
+    }
+    return printer_status_problem(status);
+}
 
 }  // namespace
 
-Connection::Connection(int fd, std::string path, std::int32_t bits_per_second,
-                       std::optional<termios> original_settings, bool exclusive)
+Connection::Connection(int fd, std::string path, std::optional<termios> original_settings,
+                       bool exclusive)
     : fd_(fd),
       path_(std::move(path)),
-      bits_per_second_(bits_per_second),
       original_settings_(original_settings),
       exclusive_(exclusive) {}
 
@@ -78,36 +72,43 @@ Connection::~Connection() {
 }
 
 void Connection::write_all(const char* bytes, std::size_t count) {
-    const Clock::time_point deadline =
-        Clock::now() + 5s + time_on_the_line(count, bits_per_second_);
+    const std::lock_guard writing(in_use_);
     const SigpipeBlock no_sigpipe;
     std::size_t done = 0;
+    Clock::time_point last_progress = Clock::now();
     while (done < count) {
-        if (Clock::now() >= deadline) {
-            throw DriverFailure("timed out writing to " + path_ + ": " + std::to_string(done) +
-                                " of " + std::to_string(count) + " bytes were taken");
-        }
-        pollfd ready{fd_, POLLOUT, 0};
-        const int polled = ::poll(&ready, 1, milliseconds_until(deadline));
-        if (polled < 0 && errno != EINTR) {
-            throw system_failure("cannot wait for", path_, errno);
-        }
-        if (polled <= 0) {
-            continue;
-        }
-        if ((ready.revents & POLLOUT) == 0) {
-            throw DriverFailure("the printer at " + path_ + " hung up or was unplugged");
+        if (!wait_for_pollout(fd_, path_, last_progress + stall_limit)) {
+            throw DriverFailure("the printer at " + path_ +
+                                " took no data for 5 s: " + std::to_string(done) + " of " +
+                                std::to_string(count) + " bytes were taken");
         }
         const ssize_t written = ::write(fd_, bytes + done, count - done);
         if (written > 0) {
             done += static_cast<std::size_t>(written);
+            last_progress = Clock::now();
         } else if (written < 0 && errno != EINTR && errno != EAGAIN) {
             throw system_failure("cannot write to", path_, errno);
         }
     }
+    if (!original_settings_) {
+        wait_until_printer_took_write();
+    }
+}
+
+// The printer-class driver has queued the last bytes as a transfer, and would
+// cancel it on close; POLLOUT says the transfer is done.
+void Connection::wait_until_printer_took_write() {
+    if (!wait_for_pollout(fd_, path_, Clock::now() + stall_limit)) {
+        throw DriverFailure(
+            status_problem(fd_).value_or("the printer did not take the data within 5 s"));
+    }
+    if (const auto problem = status_problem(fd_)) {
+        throw DriverFailure(*problem);
+    }
 }
 
 void Connection::finish() {
+    const std::lock_guard no_write_running(in_use_);
     if (original_settings_) {
         wait_until_terminal_sent();
         restore_settings(fd_, *original_settings_);
@@ -121,18 +122,23 @@ void Connection::finish() {
 }
 
 // Not tcdrain: with a stalled line (flow control, a dead port) it can wait forever.
+// The output queue is watched instead, for as long as it keeps shrinking.
 void Connection::wait_until_terminal_sent() {
     int queued = 0;
     if (ioctl(fd_, TIOCOUTQ, &queued) != 0) {
         return;
     }
-    const Clock::time_point deadline =
-        Clock::now() + time_on_the_line(static_cast<std::size_t>(queued), bits_per_second_) + 1s;
-    while (queued > 0 && Clock::now() < deadline) {
+    Clock::time_point last_shrank = Clock::now();
+    while (queued > 0 && Clock::now() - last_shrank < stall_limit) {
         std::this_thread::sleep_for(10ms);
-        if (ioctl(fd_, TIOCOUTQ, &queued) != 0) {
+        int now_queued = 0;
+        if (ioctl(fd_, TIOCOUTQ, &now_queued) != 0) {
             return;
         }
+        if (now_queued < queued) {
+            last_shrank = Clock::now();
+        }
+        queued = now_queued;
     }
     if (queued > 0) {
         report_problem(std::to_string(queued) + " bytes could not be sent to " + path_ +
@@ -141,21 +147,16 @@ void Connection::wait_until_terminal_sent() {
     }
 }
 
-// The printer-class driver takes a non-blocking write at once and cancels it on
-// close; it reports POLLOUT once the transfer is done.
+// A write has already waited for its transfer; this bounds the wait for anything
+// still queued when a write failed.
 void Connection::wait_until_printer_took_data() {
-    const Clock::time_point deadline = Clock::now() + 5s;
-    while (true) {
-        pollfd ready{fd_, POLLOUT, 0};
-        const int polled = ::poll(&ready, 1, milliseconds_until(deadline));
-        if (polled > 0 || (polled < 0 && errno != EINTR)) {
-            return;
-        }
-        if (Clock::now() >= deadline) {
+    try {
+        if (!wait_for_pollout(fd_, path_, Clock::now() + stall_limit)) {
             report_problem("the printer at " + path_ +
                            " had not taken all data after 5 s; closing anyway");
-            return;
         }
+    } catch (const DriverFailure&) {
+        // Unplugged or failing: there is nothing left to wait for.
     }
 }
 

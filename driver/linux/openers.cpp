@@ -54,12 +54,11 @@ bool means_not_present(int error) {
 std::unique_ptr<Connection> connect_to_file(OpenFile& file, const std::string& path) {
     // A terminal standing in for the printer must not change any byte on the way.
     if (isatty(file.get()) == 1) {
-        // Raw at the speed the terminal already has, which the original settings hold.
+        // Raw at the speed the terminal already has.
         const termios original = configure_raw(file.get(), path, B0);
-        return std::make_unique<Connection>(
-            file.release(), path, bits_per_second(cfgetospeed(&original)), original, false);
+        return std::make_unique<Connection>(file.release(), path, original, false);
     }
-    return std::make_unique<Connection>(file.release(), path, 0, std::nullopt, false);
+    return std::make_unique<Connection>(file.release(), path, std::nullopt, false);
 }
 
 }  // namespace
@@ -122,8 +121,17 @@ std::unique_ptr<Connection> open_serial_port(const char* comName, std::int32_t b
                                                   : ": " + std::string(std::strerror(error))));
     }
     const bool exclusive = ioctl(file.get(), TIOCEXCL) == 0;
-    const termios original = configure_raw(file.get(), path, speed);
-    return std::make_unique<Connection>(file.release(), path, baudrate, original, exclusive);
+    try {
+        const termios original = configure_raw(file.get(), path, speed);
+        return std::make_unique<Connection>(file.release(), path, original, exclusive);
+    } catch (...) {
+        // The flag outlives our descriptor on some terminals and would keep every
+        // other user out of the port.
+        if (exclusive) {
+            ioctl(file.get(), TIOCNXCL);
+        }
+        throw;
+    }
 }
 
 }  // namespace tavrolink

@@ -83,8 +83,10 @@ termios configure_raw(int fd, const std::string& path, speed_t speed) {
 }
 
 void restore_settings(int fd, const termios& original) {
-    // Nothing useful can be done if the port is gone; it is closed next anyway.
-    tcsetattr(fd, TCSADRAIN, &original);
+    // TCSANOW: the output was drained, within bounds, before; a drain here could wait
+    // without end on a stalled adapter. Nothing useful can be done if the port is
+    // gone; it is closed next anyway.
+    tcsetattr(fd, TCSANOW, &original);
 }
 
 }  // namespace tavrolink

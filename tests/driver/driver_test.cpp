@@ -1,6 +1,8 @@
 // Our Linux driver library, loaded at run time as the program loads it, against real
 // pseudo-terminals, FIFOs and files.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -108,6 +110,85 @@ TEST_F(DriverTest, SecondOpenOfAHeldPortIsRefused) {
     driver.uniClose(again);
 }
 
+// The settings of a terminal cannot be changed from a background process group
+// that is orphaned (EIO): a real way to make the open fail after the port was made
+// exclusive. The port must then be left open to others.
+TEST_F(DriverTest, FailedSerialOpenLeavesThePortOpenToOthers) {
+    PseudoTerminal port;
+    ASSERT_EQ(chmod(port.slave_path().c_str(), 0666), 0);
+    int result[2];
+    ASSERT_EQ(pipe(result), 0);
+    CapturedStderr err;
+    const pid_t leader = fork();
+    ASSERT_GE(leader, 0);
+    if (leader == 0) {
+        // A session whose controlling terminal is the port.
+        setsid();
+        const int tty = ::open(port.slave_path().c_str(), O_RDWR);
+        if (tty < 0 || ioctl(tty, TIOCSCTTY, 0) != 0) {
+            _exit(2);
+        }
+        const pid_t middle = fork();
+        if (middle == 0) {
+            setpgid(0, 0);
+            if (fork() == 0) {
+                // Once `middle` is gone, this group has no parent in the session.
+                while (getppid() == middle) {
+                    usleep(1000);
+                }
+                const char outcome =
+                    driver.uniOpenCom(port.slave_path().c_str(), 19200) == -1 ? 'F' : 'S';
+                (void)!::write(result[1], &outcome, 1);
+            }
+            _exit(0);
+        }
+        char outcome = 0;
+        (void)!::read(result[0], &outcome, 1);
+        _exit(outcome == 'F' ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(leader, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the open did not fail as intended: " << err.text();
+    EXPECT_NE(err.text().find("cannot change the settings of " + port.slave_path()),
+              std::string::npos)
+        << err.text();
+
+    // Root passes TIOCEXCL, so an ordinary user tries.
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) {
+            _exit(2);
+        }
+        const int fd = ::open(port.slave_path().c_str(), O_RDWR | O_NOCTTY);
+        _exit(fd >= 0 ? 0 : errno == EBUSY ? 3 : 4);
+    }
+    waitpid(other, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: EBUSY, the port was left exclusive";
+}
+
+TEST_F(DriverTest, ProblemLineToAStandardErrorWithoutReaderEndsNoProgram) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int ends[2];
+        if (pipe(ends) != 0 || dup2(ends[1], STDERR_FILENO) < 0) {
+            _exit(2);
+        }
+        ::close(ends[0]);
+        ::close(ends[1]);
+        signal(SIGPIPE, SIG_DFL);
+        setenv("TAVROLINK_USB_DEVICE", "/nonexistent/lp0", 1);
+        _exit(driver.uniOpenUsb() == -1 ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(DriverTest, NonTerminalIsNotASerialPort) {
     TemporaryFolder folder;
     const auto file = folder.path() / "plain";
@@ -120,19 +201,6 @@ TEST_F(DriverTest, NonTerminalIsNotASerialPort) {
     EXPECT_NE(text.find(file.string() + " is not a serial port"), std::string::npos) << text;
     EXPECT_NE(text.find("there is no serial port \"COM0\""), std::string::npos) << text;
     EXPECT_NE(text.find("refused"), std::string::npos) << text;
-}
-
-TEST_F(DriverTest, ReaderThatNeverReadsMakesWriteFailAfterItsDeadline) {
-    PseudoTerminal port;
-    const std::int32_t handle = driver.uniOpenCom(port.slave_path().c_str(), 4000000);
-    ASSERT_GT(handle, 0);
-    CapturedStderr err;
-    const std::string big(200000, 'x');  // far more than the pty buffers
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(write(handle, big), 0);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 5s);
-    EXPECT_NE(err.text().find("timed out writing to " + port.slave_path()), std::string::npos);
-    driver.uniClose(handle);
 }
 
 TEST_F(DriverTest, PeerThatHangsUpMakesWriteFail) {

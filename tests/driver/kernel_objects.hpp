@@ -17,6 +17,7 @@ class PseudoTerminal {
 
     const std::string& slave_path() const { return slave_path_; }
     int slave() const { return slave_; }
+    int master() const { return master_; }
     // Reads until `count` bytes came or `wait` passed; returns what came.
     std::string read(std::size_t count, std::chrono::milliseconds wait = std::chrono::seconds(5));
     // The same on another thread, so that the peer reads while the library writes.

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The program with its standard output closed, and with a standard output whose
+# reader has gone: a click must still run the whole cycle (open, write, close) through
+# the recording library, and closing the window must end the program normally.
+#
+# usage: standard_streams_test.sh PROGRAM RECORDING_LIBRARY   (run under xvfb-run)
+set -euo pipefail
+here=$(dirname "$(realpath "$0")")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$1" "$work/wifi-setting-tool"
+cp "$2" "$work/Tavrolink.dll"
+export TAVROLINK_FAKE_LOG="$work/calls.log"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Fills the form and clicks once the window shows; waits for the cycle's close, then
+# closes the window as a window manager would.
+click_and_close() {
+  local window
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Wi-Fi Setting Tool$' | head -1)
+  [ -n "$window" ] || fail "no window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --sync $((X + WIDTH - 30)) $((Y + 15)) click 1
+  sleep 0.3
+  xdotool key Tab Tab Tab
+  xdotool type --delay 20 Net
+  xdotool key Tab
+  xdotool type --delay 20 secret99
+  xdotool key Tab space
+  for _ in $(seq 100); do
+    grep -q '^uniClose' "$TAVROLINK_FAKE_LOG" 2>/dev/null && break
+    sleep 0.1
+  done
+  python3 "$here/../support/close_window.py" "$window"
+}
+
+# The exit status, once the program has ended; a program still running after 30 s
+# is ended and fails the test.
+wait_for_exit() {
+  for _ in $(seq 300); do
+    [ -s "$work/status" ] && { wait; return; }
+    sleep 0.1
+  done
+  pkill -f "$work/wifi-setting-tool" || true
+  fail "$1: the program did not end when its window was closed"
+}
+
+check_cycle() {
+  local calls
+  calls=$(cut -d' ' -f1 "$TAVROLINK_FAKE_LOG" | tr '\n' ' ')
+  [ "$calls" = "uniOpenUsb uniWrite uniClose " ] || fail "$1: the library saw: $calls"
+  [ "$(cat "$work/status")" = 0 ] || fail "$1: exit status $(cat "$work/status"): $(cat "$work/err")"
+  echo "ok: $1"
+}
+
+echo "== standard output closed"
+rm -f "$TAVROLINK_FAKE_LOG"
+rm -f "$work/status"
+( "$work/wifi-setting-tool" >&- 2>"$work/err"; echo $? >"$work/status" ) &
+click_and_close
+wait_for_exit "standard output closed"
+check_cycle "standard output closed"
+
+echo "== standard output a pipe whose reader has gone"
+rm -f "$TAVROLINK_FAKE_LOG"
+rm -f "$work/status"
+( "$work/wifi-setting-tool" 2>"$work/err"; echo $? >"$work/status" ) | true &
+click_and_close
+wait_for_exit "standard output without a reader"
+check_cycle "standard output without a reader"
