@@ -61,24 +61,37 @@ std::unique_ptr<Connection> connect_to_file(OpenFile& file, const std::string& p
     return std::make_unique<Connection>(file.release(), path, std::nullopt, false);
 }
 
+// Non-blocking: the printer-class driver then takes a write at once, and the
+// connection waits for the transfer itself, within its own limits.
+constexpr int usb_open_flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+
+std::unique_ptr<Connection> open_named_node(const std::string& path, const std::string& named_by) {
+    OpenFile file(::open(path.c_str(), usb_open_flags));
+    if (file.get() < 0) {
+        const int error = errno;
+        throw DriverFailure("cannot open " + path + named_by + " for writing: " + reason(error));
+    }
+    return connect_to_file(file, path);
+}
+
 }  // namespace
 
+std::unique_ptr<Connection> open_usb_printer_at(const char* path) {
+    if (path == nullptr || *path == '\0') {
+        throw DriverFailure("no printer device was named");
+    }
+    return open_named_node(path, "");
+}
+
 std::unique_ptr<Connection> open_usb_printer() {
-    constexpr int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
     if (const char* named = std::getenv(usb_device_variable); named != nullptr && *named != '\0') {
-        OpenFile file(::open(named, flags));
-        if (file.get() < 0) {
-            const int error = errno;
-            throw DriverFailure(std::string("cannot open ") + named + " (named by " +
-                                usb_device_variable + ") for writing: " + reason(error));
-        }
-        return connect_to_file(file, named);
+        return open_named_node(named, std::string(" (named by ") + usb_device_variable + ")");
     }
 
     std::string tried;
     bool any_present = false;
     for (const std::string& path : usb_printer_paths()) {
-        OpenFile file(::open(path.c_str(), flags));
+        OpenFile file(::open(path.c_str(), usb_open_flags));
         if (file.get() >= 0) {
             return connect_to_file(file, path);
         }

@@ -1,6 +1,6 @@
-// Our Tavrolink.dll for Linux: the four functions the settings tool calls and
-// uniLastError, with C linkage and nothing else exported. Every failure is one
-// "Tavrolink:" line on standard error and a failure value: -1 from an opener, 0 from
+// Our Tavrolink.dll for Linux: the four functions the settings tool calls and two of
+// our own, uniOpenUsbDevice and uniLastError, with C linkage and nothing else exported. Every
+// failure is one "Tavrolink:" line on standard error and a failure value: -1 from an opener, 0 from
 // uniWrite and uniClose; the same words are kept for uniLastError, per thread, until
 // that thread's next call. Nothing thrown inside leaves the library.
 #include <algorithm>
@@ -76,6 +76,10 @@ TAVROLINK_EXPORT std::int32_t uniOpenUsb() {
     return reporting_failures(-1, [] { return keep(tavrolink::open_usb_printer()); });
 }
 
+TAVROLINK_EXPORT std::int32_t uniOpenUsbDevice(const char* path) {
+    return reporting_failures(-1, [&] { return keep(tavrolink::open_usb_printer_at(path)); });
+}
+
 TAVROLINK_EXPORT std::int32_t uniOpenCom(const char* comName, std::int32_t baudrate) {
     return reporting_failures(-1,
                               [&] { return keep(tavrolink::open_serial_port(comName, baudrate)); });
@@ -120,4 +124,5 @@ static_assert(std::is_same_v<decltype(&uniOpenUsb), UniOpenUsbFunction>);
 static_assert(std::is_same_v<decltype(&uniOpenCom), UniOpenComFunction>);
 static_assert(std::is_same_v<decltype(&uniWrite), UniWriteFunction>);
 static_assert(std::is_same_v<decltype(&uniClose), UniCloseFunction>);
+static_assert(std::is_same_v<decltype(&uniOpenUsbDevice), UniOpenUsbDeviceFunction>);
 static_assert(std::is_same_v<decltype(&uniLastError), UniLastErrorFunction>);

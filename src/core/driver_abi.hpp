@@ -25,6 +25,10 @@ using UniWriteFunction = std::int32_t(TAVROLINK_CALL*)(std::int32_t handle, cons
                                                        std::int32_t count);
 using UniCloseFunction = std::int32_t(TAVROLINK_CALL*)(std::int32_t handle);
 
+// Optional, ours only: opens the USB printer at that device node and nothing else;
+// results and failures as uniOpenUsb.
+using UniOpenUsbDeviceFunction = std::int32_t(TAVROLINK_CALL*)(const char* path);
+
 // Optional, ours only: copies the calling thread's description of what went wrong in
 // its latest call into `buffer` (NUL-terminated, cut to fit `size`) and returns the
 // description's full length in bytes; 0 when that call went well.

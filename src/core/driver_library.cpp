@@ -12,6 +12,7 @@ constexpr int open_usb_argument_bytes = 0;
 constexpr int open_com_argument_bytes = 8;
 constexpr int write_argument_bytes = 12;
 constexpr int close_argument_bytes = 4;
+constexpr int open_usb_device_argument_bytes = 4;
 constexpr int last_error_argument_bytes = 8;
 
 template <typename Function>
@@ -32,6 +33,8 @@ DriverLibrary::DriverLibrary(const std::filesystem::path& path) : path_(path) {
     open_com_ = find_typed<UniOpenComFunction>(library, "uniOpenCom", open_com_argument_bytes);
     write_ = find_typed<UniWriteFunction>(library, "uniWrite", write_argument_bytes);
     close_ = find_typed<UniCloseFunction>(library, "uniClose", close_argument_bytes);
+    open_usb_device_ = find_typed<UniOpenUsbDeviceFunction>(library, "uniOpenUsbDevice",
+                                                            open_usb_device_argument_bytes);
     last_error_ =
         find_typed<UniLastErrorFunction>(library, "uniLastError", last_error_argument_bytes);
 }
@@ -68,6 +71,10 @@ std::int32_t DriverLibrary::uniWrite(std::int32_t handle, const char* bytes,
 
 std::int32_t DriverLibrary::uniClose(std::int32_t handle) const {
     return require(close_, "uniClose", close_argument_bytes)(handle);
+}
+
+std::int32_t DriverLibrary::uniOpenUsbDevice(const char* path) const {
+    return require(open_usb_device_, "uniOpenUsbDevice", open_usb_device_argument_bytes)(path);
 }
 
 std::optional<std::string> DriverLibrary::uniLastError() const {

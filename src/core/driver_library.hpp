@@ -30,6 +30,11 @@ class DriverLibrary {
     std::int32_t uniWrite(std::int32_t handle, const char* bytes, std::int32_t count) const;
     std::int32_t uniClose(std::int32_t handle) const;
 
+    // Whether the library can open one particular USB printer (ours can, the
+    // maker's cannot), and that opener.
+    bool has_uniOpenUsbDevice() const { return open_usb_device_ != nullptr; }
+    std::int32_t uniOpenUsbDevice(const char* path) const;
+
     // What the library says went wrong in this thread's latest call to it: empty
     // when it went well, nullopt when the library cannot say (the maker's cannot).
     std::optional<std::string> uniLastError() const;
@@ -43,5 +48,6 @@ class DriverLibrary {
     UniOpenComFunction open_com_;
     UniWriteFunction write_;
     UniCloseFunction close_;
+    UniOpenUsbDeviceFunction open_usb_device_;
     UniLastErrorFunction last_error_;
 };

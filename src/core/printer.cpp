@@ -20,6 +20,12 @@ void Printer::open() {
     write_diagnostic_line("Printer husb", std::to_string(*husb));
 }
 
+void Printer::openUSBDevice(const char* path) {
+    poslib = DriverLibrary::beside_executable();
+    husb = poslib->uniOpenUsbDevice(path);
+    write_diagnostic_line("Printer husb: ", std::to_string(*husb));
+}
+
 void Printer::openCom(const char* comName, std::int32_t baudrate) {
     poslib = DriverLibrary::beside_executable();
     husb = poslib->uniOpenCom(comName, baudrate);

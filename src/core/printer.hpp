@@ -1,5 +1,5 @@
 // Printer: one connection to the printer through the driver library. Open it once
-// (openUSB, open or openCom), send one byte block, then close it.
+// (openUSB, open, openUSBDevice or openCom), send one byte block, then close it.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,9 @@ class Printer {
     void openUSB();
     // The same USB connection; writes "Printer husb <handle>".
     void open();
+    // The USB printer at that device node, where the library can open one (our Linux
+    // library); writes "Printer husb:  <handle>" as openUSB does.
+    void openUSBDevice(const char* path);
     // Serial connection; writes "Printer COM <handle>".
     void openCom(const char* comName = "COM1", std::int32_t baudrate = 19200);
 

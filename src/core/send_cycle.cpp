@@ -30,9 +30,10 @@ const char* form_error(const WifiSettings& settings) {
     return nullptr;
 }
 
-SendOutcome run_send_cycle(Printer& dev, const WifiCommandBlock& message) {
+SendOutcome run_send_cycle(Printer& dev, const WifiCommandBlock& message,
+                           const PrinterChoice& printer) {
     write_diagnostic_line("发送给打印机的消息：", message.masked);
-    dev.openUSB();
+    open_printer(dev, printer);
     // A failed open shows to the driver only as a write to a bad handle; the open's
     // own words say what the operator can do about it.
     const std::string open_problem = dev.driver_problem();
@@ -59,9 +60,10 @@ SendOutcome run_send_cycle(Printer& dev, const WifiCommandBlock& message) {
                                                        : write_problem);
 }
 
-SendOutcome run_click_send_cycle(Printer& dev, const WifiCommandBlock& message) noexcept {
+SendOutcome run_click_send_cycle(Printer& dev, const WifiCommandBlock& message,
+                                 const PrinterChoice& printer) noexcept {
     std::optional<SendOutcome> outcome;
     const std::optional<std::string> failure =
-        report_click_failures([&] { outcome = run_send_cycle(dev, message); });
+        report_click_failures([&] { outcome = run_send_cycle(dev, message, printer); });
     return failure ? SendOutcome::not_sent(*failure) : *outcome;
 }

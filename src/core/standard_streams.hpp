@@ -7,5 +7,6 @@
 // the program opens later (a display connection) takes its place and receives the
 // diagnostics; a write to a pipe whose reader has gone fails instead of ending the
 // program, so a send cycle always reaches its close. Windows: the console takes UTF-8
-// and both streams pass their bytes unchanged (no CR added before LF).
+// (and gets the caller's code page back when the program exits) and both streams
+// pass their bytes unchanged (no CR added before LF).
 void prepare_standard_streams();

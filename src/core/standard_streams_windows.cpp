@@ -4,13 +4,32 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "standard_streams.hpp"
 
+namespace {
+
+// The console's output code page before this program changed it; 0 without a console.
+UINT callers_code_page = 0;
+
+void restore_code_page() {
+    if (callers_code_page != 0) {
+        SetConsoleOutputCP(callers_code_page);
+    }
+}
+
+}  // namespace
+
 void prepare_standard_streams() {
+    // The console is shared with the shell that started us: it gets its code page back.
+    callers_code_page = GetConsoleOutputCP();
+    if (callers_code_page != 0 && callers_code_page != CP_UTF8) {
+        SetConsoleOutputCP(CP_UTF8);
+        std::atexit(restore_code_page);
+    }
     // The command block carries its own CR LF, which text mode would turn into
     // CR CR LF.
-    SetConsoleOutputCP(CP_UTF8);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 }

@@ -37,9 +37,12 @@ bool is_complete(const WifiSettings& settings) {
 
 bool has_control_characters(const WifiSettings& settings) {
     const auto values = values_of(settings);
-    return std::any_of(values.begin(), values.end(), [](const std::string* value) {
-        return std::any_of(value->begin(), value->end(), is_control_byte);
-    });
+    return std::any_of(values.begin(), values.end(),
+                       [](const std::string* value) { return has_control_characters(*value); });
+}
+
+bool has_control_characters(std::string_view value) {
+    return std::any_of(value.begin(), value.end(), is_control_byte);
 }
 
 WifiCommandBlock compose_wifi_block(const WifiSettings& settings) {

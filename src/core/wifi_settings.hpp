@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct WifiSettings {
     std::string ip;
@@ -21,6 +22,7 @@ bool is_complete(const WifiSettings& settings);
 // the block line by line, so a line break inside a value would add a command of its
 // own, and a zero byte would cut the block short.
 bool has_control_characters(const WifiSettings& settings);
+bool has_control_characters(std::string_view value);
 
 struct WifiCommandBlock {
     // The three command lines, each ended by CR LF, every value inserted as typed.

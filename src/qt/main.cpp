@@ -1,13 +1,18 @@
-// The settings tool on Linux: one window, closed to quit.
+// The settings tool on Linux: with no arguments one window, closed to quit; with
+// arguments the command line, which needs no display.
 #include <QApplication>
 #include <QWidget>
 
+#include "run_command_line.hpp"
 #include "standard_streams.hpp"
 #include "wifi_setting_tool.hpp"
 
 int main(int argc, char* argv[]) {
     // Before Qt opens its display connection, which could take a closed descriptor.
     prepare_standard_streams();
+    if (argc > 1) {
+        return run_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    }
     QApplication application(argc, argv);
     QWidget master;
     WifiSettingTool tool(&master);

@@ -1,9 +1,12 @@
-// The settings tool on Windows: one window, closed to quit. A console program, so
-// that its diagnostic lines appear in its console.
+// The settings tool on Windows: with no arguments one window, closed to quit; with
+// arguments the command line. Built for both subsystems (see CMakeLists.txt); the
+// diagnostic lines go to whatever standard output the program was given.
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include "command_line_arguments.hpp"
+#include "run_command_line.hpp"
 #include "standard_streams.hpp"
 #include "wifi_setting_tool.hpp"
 
@@ -36,6 +39,9 @@ bool is_return_key(const MSG& message) {
 
 int main() {
     prepare_standard_streams();
+    if (const std::vector<std::string> arguments = command_line_arguments(); !arguments.empty()) {
+        return run_command_line(arguments);
+    }
     const INITCOMMONCONTROLSEX common_controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&common_controls);
 

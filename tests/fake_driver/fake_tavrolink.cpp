@@ -5,7 +5,8 @@
 // log file in TAVROLINK_FAKE_LOG and gets one line a call there. While the file named
 // by TAVROLINK_FAKE_HOLD exists, uniWrite does not return: a printer that takes its
 // time, for as long as a test needs. TAVROLINK_FAKE_WRITE_RESULT sets what uniWrite
-// returns in such a process.
+// returns in such a process, and a file named by TAVROLINK_FAKE_LOAD_MARK is created
+// when the library is loaded.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,18 @@ std::int32_t record(RecordedCall call, std::int32_t result) {
     calls.push_back(std::move(call));
     return result;
 }
+
+// Shows a test that the library was loaded at all.
+const struct LoadMark {
+    LoadMark() {
+        const char* path = std::getenv("TAVROLINK_FAKE_LOAD_MARK");
+        if (path != nullptr && *path != '\0') {
+            if (std::FILE* mark = std::fopen(path, "wb")) {
+                std::fclose(mark);
+            }
+        }
+    }
+} load_mark;
 
 [[maybe_unused]] std::int32_t written_result(std::int32_t count) {
     if (const char* result = std::getenv("TAVROLINK_FAKE_WRITE_RESULT");

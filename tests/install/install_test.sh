@@ -58,6 +58,13 @@ check_layout() {
   [ "$(readlink "$root/bin/wifi-setting-tool")" = ../lib/wifi-setting-tool/wifi-setting-tool ] ||
     fail "$root/bin/wifi-setting-tool is not the relative link to the program"
   desktop-file-validate "$root/share/applications/wifi-setting-tool.desktop"
+  # The manual page renders and says what --help says.
+  local page="$root/share/man/man1/wifi-setting-tool.1.gz"
+  [ -f "$page" ] || fail "$page is missing"
+  MANWIDTH=100 man -l "$page" 2>/dev/null >"$work/man.txt" || fail "man cannot render $page"
+  for option in --ssid --password-stdin --password-file --serial --baud --device --dry-run; do
+    grep -q -- "$option" "$work/man.txt" || fail "the manual page lacks $option"
+  done
   grep -qx 'Name=Wi-Fi Setting Tool' "$root/share/applications/wifi-setting-tool.desktop"
   grep -qx 'Categories=Settings;HardwareSettings;Printing;' \
     "$root/share/applications/wifi-setting-tool.desktop"
@@ -77,7 +84,8 @@ dpkg-deb -c "$deb" | awk '{print $6}' | sort > "$work/files.txt"
 for path in ./usr/bin/wifi-setting-tool ./usr/lib/wifi-setting-tool/wifi-setting-tool \
             ./usr/lib/wifi-setting-tool/Tavrolink.dll \
             ./usr/share/applications/wifi-setting-tool.desktop \
-            ./usr/share/icons/hicolor/scalable/apps/wifi-setting-tool.svg; do
+            ./usr/share/icons/hicolor/scalable/apps/wifi-setting-tool.svg \
+            ./usr/share/man/man1/wifi-setting-tool.1.gz; do
   grep -qx "$path" "$work/files.txt" || fail "the package lacks $path"
 done
 # Read whole before matching: with pipefail, grep -q stopping early would fail the pipe.

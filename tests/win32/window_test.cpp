@@ -345,4 +345,95 @@ TEST(WindowTest, TypingRightAfterStartFillsTheIpEntryAndFocusSurvivesASwitch) {
     DestroyWindow(other);
 }
 
+// The console program, as a shell or a script runs it: a passphrase through a pipe on
+// standard input, the output in a file, the exit status seen by the caller.
+struct ConsoleRun {
+    DWORD exit_code = 0xFFFFFFFF;
+    std::string output;
+    std::string driver_log;
+};
+
+ConsoleRun run_console_program(const std::wstring& arguments, const std::string& input,
+                               const Environment& environment = {}) {
+    static int runs = 0;
+    const std::string run = std::to_string(++runs);
+    const auto folder = shared_library::executable_directory();
+    const auto log = folder / ("console-calls-" + run + ".log");
+    const auto out = folder / ("console-output-" + run + ".txt");
+    SetEnvironmentVariableW(L"TAVROLINK_FAKE_LOG", log.wstring().c_str());
+    for (const auto& [name, value] : environment) {
+        SetEnvironmentVariableW(name.c_str(), value.c_str());
+    }
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE output = CreateFileW(out.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    CreatePipe(&read_end, &write_end, &inherit, 0);
+    SetHandleInformation(write_end, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = read_end;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    std::wstring command =
+        L"\"" + (folder / L"wifi-setting-tool.com").wstring() + L"\" " + arguments;
+    PROCESS_INFORMATION process{};
+    const BOOL started =
+        CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                       folder.wstring().c_str(), &startup, &process);
+    CloseHandle(read_end);
+    CloseHandle(output);
+    for (const auto& [name, value] : environment) {
+        SetEnvironmentVariableW(name.c_str(), nullptr);
+    }
+    ConsoleRun result;
+    if (!started) {
+        ADD_FAILURE() << "cannot start the console program: error " << GetLastError();
+        CloseHandle(write_end);
+        return result;
+    }
+    DWORD written = 0;
+    WriteFile(write_end, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+    CloseHandle(write_end);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+    GetExitCodeProcess(process.hProcess, &result.exit_code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    result.output = read_file(out);
+    result.driver_log = read_file(log);
+    return result;
+}
+
+TEST(ConsoleProgramTest, PipedPassphraseReachesTheDriver) {
+    const std::string block =
+        "WLAN SSID \"Caf\xC3\xA9\"\r\nWLAN WPA \"secret99\"\r\n"
+        "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n";
+    const ConsoleRun sent =
+        run_console_program(L"--ssid Caf\u00e9 --password-stdin", "secret99\r\n");
+    EXPECT_EQ(sent.exit_code, 0u) << sent.output;
+    EXPECT_NE(sent.driver_log.find("uniWrite handle=7 count=" + std::to_string(block.size() + 1) +
+                                   " com= baudrate=0 bytes=" + hex(block) + "00 "),
+              std::string::npos)
+        << sent.driver_log;
+    EXPECT_NE(sent.driver_log.find("uniClose handle=7"), std::string::npos);
+    EXPECT_NE(sent.output.find("Send succeed\nUSB: Sent to the printer at "), std::string::npos)
+        << sent.output;
+    EXPECT_EQ(sent.output.find("secret99"), std::string::npos);
+
+    const ConsoleRun refused = run_console_program(L"--ssid Shop --password-stdin", "secret99\r\n",
+                                                   {{L"TAVROLINK_FAKE_WRITE_RESULT", L"0"}});
+    EXPECT_EQ(refused.exit_code, 1u) << refused.output;
+    EXPECT_NE(refused.output.find("USB: Not sent: the printer did not take the settings"),
+              std::string::npos)
+        << refused.output;
+
+    const ConsoleRun usage = run_console_program(L"--ssid Shop --password secret99", "");
+    EXPECT_EQ(usage.exit_code, 2u) << usage.output;
+    EXPECT_EQ(usage.driver_log, "");
+    EXPECT_EQ(usage.output.rfind("wifi-setting-tool: the passphrase is never taken", 0), 0u)
+        << usage.output;
+}
+
 }  // namespace

@@ -1,0 +1,104 @@
+#include "command_line_options.hpp"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+
+namespace {
+
+// "--password VALUE", "--passphrase=...", "--psk ...": any option that looks like
+// it carries the passphrase, other than the two that say where to read it.
+bool carries_passphrase(const std::string& argument) {
+    const std::string name = argument.substr(0, argument.find('='));
+    if (name == "--password-stdin" || name == "--password-file") {
+        return false;
+    }
+    static constexpr const char* secret_options[] = {"--pass", "--psk", "--wpa", "--key",
+                                                     "--secret"};
+    return std::any_of(std::begin(secret_options), std::end(secret_options),
+                       [&name](const char* start) { return name.rfind(start, 0) == 0; });
+}
+
+ParsedCommandLine usage_error(std::string text) {
+    return {ParsedCommandLine::Action::usage_error, {}, std::move(text)};
+}
+
+}  // namespace
+
+ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--") {
+            break;
+        }
+        if (carries_passphrase(argument)) {
+            return usage_error(
+                "the passphrase is never taken from the command line, where other users can "
+                "read it; give it on standard input with --password-stdin, or in a file with "
+                "--password-file FILE");
+        }
+    }
+
+    CommandLineOptions options;
+    CLI::App app(
+        "Puts a printer on a wireless network: writes its Wi-Fi settings to it "
+        "through its driver library. Without options it opens its window.",
+        program_name);
+    app.set_version_flag("--version", std::string(program_name) + " " + WIFI_VERSION,
+                         "Print the program's version and exit");
+    app.set_help_flag("--help", "Print this help and exit");
+    app.footer(
+        "The passphrase is read from standard input or a file, never from the command line. "
+        "Each printer gets one connection: the diagnostic lines of the send, then one result "
+        "line.\n\nExit status: 0 when every printer reported the write done, 1 when any did "
+        "not, 2 for a usage or input error (nothing was sent).");
+    app.add_option("--ssid", options.ssid, "The network's name (SSID)")
+        ->required()
+        ->type_name("NAME");
+    auto* from_stdin = app.add_flag("--password-stdin", options.password_from_stdin,
+                                    "Read the WPA passphrase from the first line of standard "
+                                    "input");
+    auto* from_file = app.add_option("--password-file", options.password_file,
+                                     "Read the WPA passphrase from the first line of FILE")
+                          ->type_name("FILE");
+    from_stdin->excludes(from_file);
+    app.add_option("--ip", options.ip, "The printer's IP address")
+        ->type_name("A.B.C.D")
+        ->capture_default_str();
+    app.add_option("--netmask", options.netmask, "The network's netmask")
+        ->type_name("M")
+        ->capture_default_str();
+    app.add_option("--gateway", options.gateway, "The network's gateway")
+        ->type_name("G")
+        ->capture_default_str();
+    auto* serial = app.add_option("--serial", options.serial_port,
+                                  "Send to the printer on this serial port (COM3, ttyUSB0, a "
+                                  "path) instead of USB")
+                       ->type_name("PORT");
+    app.add_option("--baud", options.baud, "The serial port's speed in bit/s")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber)
+        ->needs(serial)
+        ->capture_default_str();
+    app.add_option("--device", options.devices,
+                   "Send to the USB printer at this device node; give it again for more "
+                   "printers, one after the other")
+        ->type_name("PATH")
+        ->excludes(serial);
+    app.add_flag("--dry-run", options.dry_run,
+                 "Print the block (passphrase masked) and its size; send nothing");
+    app.add_flag("--force", options.force, "Send even when a value looks wrong");
+
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        return {ParsedCommandLine::Action::help, {}, app.help()};
+    } catch (const CLI::CallForVersion& version) {
+        return {ParsedCommandLine::Action::version, {}, version.what()};
+    } catch (const CLI::ParseError& error) {
+        return usage_error(error.what());
+    }
+    if (!options.password_from_stdin && !options.password_file) {
+        return usage_error("give the WPA passphrase with --password-stdin or --password-file FILE");
+    }
+    return {ParsedCommandLine::Action::run, std::move(options), {}};
+}

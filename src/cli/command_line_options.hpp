@@ -1,0 +1,40 @@
+// The command line's options and the rules that check them: which values go to the
+// printer, where the passphrase comes from, and which printers receive the block.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "form_texts.hpp"
+
+// The address values start as the window's initial ones.
+struct CommandLineOptions {
+    std::string ip = form_texts::initial_ip;
+    std::string netmask = form_texts::initial_netmask;
+    std::string gateway = form_texts::initial_gateway;
+    std::string ssid;
+    // Never the passphrase itself: the command line is visible to every local user.
+    bool password_from_stdin = false;
+    std::optional<std::string> password_file;
+    std::optional<std::string> serial_port;
+    std::int32_t baud = 19200;
+    std::vector<std::string> devices;
+    bool dry_run = false;
+    bool force = false;
+};
+
+struct ParsedCommandLine {
+    enum class Action { run, help, version, usage_error };
+
+    Action action = Action::usage_error;
+    CommandLineOptions options;
+    // The help or version text to print, or what is wrong with the command line.
+    std::string text;
+};
+
+inline constexpr const char* program_name = "wifi-setting-tool";
+
+// The arguments after the program's name.
+ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments);

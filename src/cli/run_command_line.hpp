@@ -1,0 +1,18 @@
+// The program without its window: the command line's whole run, for scripts and
+// remote shells. Needs no display.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Exit statuses: every printer reported the write done; some did not; the command
+// line or its input was wrong and nothing was sent.
+inline constexpr int exit_all_sent = 0;
+inline constexpr int exit_not_sent = 1;
+inline constexpr int exit_usage = 2;
+
+// Runs the command line given by `arguments` (after the program's name): reads the
+// passphrase, checks the values, then runs one send cycle per printer. The cycles'
+// diagnostic lines and one result line per printer go to standard output; each
+// error is one line on standard error that starts with the program's name.
+int run_command_line(const std::vector<std::string>& arguments);

@@ -1,0 +1,140 @@
+#include "command_line_options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Action = ParsedCommandLine::Action;
+
+struct OptionsCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Action action;
+    // For a usage error: a piece of its text.
+    std::string error = {};
+};
+
+void PrintTo(const OptionsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandLineRulesTest : public testing::TestWithParam<OptionsCase> {};
+
+TEST_P(CommandLineRulesTest, AcceptsOrRefuses) {
+    const OptionsCase& c = GetParam();
+    const ParsedCommandLine parsed = parse_command_line(c.arguments);
+    EXPECT_EQ(parsed.action, c.action) << parsed.text;
+    if (c.action == Action::usage_error) {
+        EXPECT_NE(parsed.text.find(c.error), std::string::npos) << parsed.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, CommandLineRulesTest,
+    testing::Values(
+        OptionsCase{"stdin", {"--ssid", "Shop", "--password-stdin"}, Action::run},
+        OptionsCase{"file", {"--ssid=Shop", "--password-file", "/tmp/p"}, Action::run},
+        OptionsCase{"missing_ssid", {"--password-stdin"}, Action::usage_error, "--ssid"},
+        OptionsCase{"no_passphrase_source",
+                    {"--ssid", "Shop"},
+                    Action::usage_error,
+                    "--password-stdin or --password-file"},
+        OptionsCase{"both_passphrase_sources",
+                    {"--ssid", "Shop", "--password-stdin", "--password-file", "p"},
+                    Action::usage_error,
+                    "--password-"},
+        OptionsCase{"passphrase_option",
+                    {"--ssid", "Shop", "--password", "hunter2"},
+                    Action::usage_error,
+                    "--password-stdin, or in a file with --password-file"},
+        OptionsCase{"passphrase_option_with_equals",
+                    {"--ssid", "Shop", "--passphrase=hunter2"},
+                    Action::usage_error,
+                    "never taken from the command line"},
+        OptionsCase{"psk_option",
+                    {"--psk", "hunter2", "--ssid", "Shop", "--password-stdin"},
+                    Action::usage_error,
+                    "never taken from the command line"},
+        OptionsCase{"unknown_option",
+                    {"--ssid", "Shop", "--password-stdin", "--colour"},
+                    Action::usage_error,
+                    "--colour"},
+        OptionsCase{"baud_without_serial",
+                    {"--ssid", "Shop", "--password-stdin", "--baud", "9600"},
+                    Action::usage_error,
+                    "--baud requires --serial"},
+        OptionsCase{"baud_not_a_number",
+                    {"--ssid", "Shop", "--password-stdin", "--serial", "COM3", "--baud", "fast"},
+                    Action::usage_error,
+                    "--baud"},
+        OptionsCase{"baud_zero",
+                    {"--ssid", "Shop", "--password-stdin", "--serial", "COM3", "--baud", "0"},
+                    Action::usage_error,
+                    "--baud"},
+        OptionsCase{
+            "baud_too_large",
+            {"--ssid", "Shop", "--password-stdin", "--serial", "COM3", "--baud", "99999999999"},
+            Action::usage_error,
+            "--baud"},
+        OptionsCase{
+            "serial_and_device",
+            {"--ssid", "Shop", "--password-stdin", "--serial", "COM3", "--device", "/dev/usb/lp0"},
+            Action::usage_error,
+            "excludes"},
+        OptionsCase{"help", {"--help"}, Action::help},
+        OptionsCase{"version", {"--version"}, Action::version}));
+
+TEST(CommandLineOptionsTest, DefaultsAreTheWindowsInitialValues) {
+    const ParsedCommandLine parsed = parse_command_line({"--ssid", "Shop", "--password-stdin"});
+    ASSERT_EQ(parsed.action, Action::run);
+    const CommandLineOptions& options = parsed.options;
+    EXPECT_EQ(options.ip, "192.168.1.100");
+    EXPECT_EQ(options.netmask, "255.255.255.0");
+    EXPECT_EQ(options.gateway, "192.168.1.1");
+    EXPECT_EQ(options.ssid, "Shop");
+    EXPECT_TRUE(options.password_from_stdin);
+    EXPECT_FALSE(options.password_file);
+    EXPECT_FALSE(options.serial_port);
+    EXPECT_EQ(options.baud, 19200);
+    EXPECT_TRUE(options.devices.empty());
+    EXPECT_FALSE(options.dry_run);
+    EXPECT_FALSE(options.force);
+}
+
+TEST(CommandLineOptionsTest, EveryOptionLandsInItsField) {
+    const ParsedCommandLine parsed =
+        parse_command_line({"--ip", "10.0.0.5", "--netmask", "255.0.0.0", "--gateway", "10.0.0.1",
+                            "--ssid", "Caf\xC3\xA9 2", "--password-file", "/run/psk", "--device",
+                            "/dev/usb/lp1", "--device", "/dev/usb/lp0", "--dry-run", "--force"});
+    ASSERT_EQ(parsed.action, Action::run) << parsed.text;
+    const CommandLineOptions& options = parsed.options;
+    EXPECT_EQ(options.ip, "10.0.0.5");
+    EXPECT_EQ(options.netmask, "255.0.0.0");
+    EXPECT_EQ(options.gateway, "10.0.0.1");
+    EXPECT_EQ(options.ssid, "Caf\xC3\xA9 2");
+    EXPECT_EQ(options.password_file, "/run/psk");
+    EXPECT_EQ(options.devices, (std::vector<std::string>{"/dev/usb/lp1", "/dev/usb/lp0"}));
+    EXPECT_TRUE(options.dry_run);
+    EXPECT_TRUE(options.force);
+
+    const ParsedCommandLine serial = parse_command_line(
+        {"--ssid", "Shop", "--password-stdin", "--serial", "ttyUSB0", "--baud", "115200"});
+    ASSERT_EQ(serial.action, Action::run) << serial.text;
+    EXPECT_EQ(serial.options.serial_port, "ttyUSB0");
+    EXPECT_EQ(serial.options.baud, 115200);
+}
+
+TEST(CommandLineOptionsTest, HelpNamesEveryOptionAndVersionTheProgram) {
+    const std::string help = parse_command_line({"--help"}).text;
+    for (const char* option :
+         {"--ssid", "--password-stdin", "--password-file", "--ip", "--netmask", "--gateway",
+          "--serial", "--baud", "--device", "--dry-run", "--force", "--help", "--version"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(parse_command_line({"--version"}).text, "wifi-setting-tool 1.0.0");
+}
+
+}  // namespace

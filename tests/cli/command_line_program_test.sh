@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The real program run with arguments and no display at all, beside the recording
+# library: what reaches the library, the exit statuses, and that bad input and a dry
+# run load no library.
+#
+# usage: command_line_program_test.sh PROGRAM RECORDING_LIBRARY
+set -euo pipefail
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$1" "$work/wifi-setting-tool"
+cp "$2" "$work/Tavrolink.dll"
+program="$work/wifi-setting-tool"
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+export TAVROLINK_FAKE_LOG="$work/calls.log" TAVROLINK_FAKE_LOAD_MARK="$work/loaded"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+block_hex=$(printf 'WLAN SSID "Shop"\r\nWLAN WPA "secret99"\r\nWLAN IP "192.168.1.100","255.255.255.0","192.168.1.1"\r\n' |
+            od -An -v -tx1 | tr -d ' \n')00
+
+# Runs the program with the given arguments and standard input; sets $status.
+run() {
+  rm -f "$TAVROLINK_FAKE_LOG" "$TAVROLINK_FAKE_LOAD_MARK"
+  local input=$1
+  shift
+  status=0
+  printf "$input" | "$program" "$@" >"$work/out" 2>"$work/err" || status=$?
+}
+
+check_sent() {
+  [ "$status" = 0 ] || fail "$1: exit status $status: $(cat "$work/err")"
+  [ "$(cut -d' ' -f1 "$TAVROLINK_FAKE_LOG" | tr '\n' ' ')" = "uniOpenUsb uniWrite uniClose " ] ||
+    fail "$1: the library saw $(cat "$TAVROLINK_FAKE_LOG")"
+  grep -q "^uniWrite handle=7 count=95 .* bytes=$block_hex " "$TAVROLINK_FAKE_LOG" ||
+    fail "$1: wrong bytes: $(cat "$TAVROLINK_FAKE_LOG")"
+  grep -q '^USB: Sent to the printer at [0-9][0-9]:[0-9][0-9]:[0-9][0-9]\.$' "$work/out" ||
+    fail "$1: no result line: $(cat "$work/out")"
+  echo "ok: $1"
+}
+
+check_refused() {
+  [ "$status" = 2 ] || fail "$1: exit status $status, not 2"
+  [ ! -e "$TAVROLINK_FAKE_LOAD_MARK" ] || fail "$1: the library was loaded"
+  grep -q '^wifi-setting-tool: ' "$work/err" || fail "$1: no error line: $(cat "$work/err")"
+  echo "ok: $1"
+}
+
+run 'secret99\n' --ssid Shop --password-stdin
+check_sent "passphrase from standard input, no display"
+
+printf 'secret99\r\n' >"$work/psk"
+run '' --ssid Shop --password-file "$work/psk"
+check_sent "passphrase from a file"
+
+run 'secret99\n' --ssid Shop --password secret99
+check_refused "passphrase on the command line"
+grep -q -- '--password-stdin' "$work/err" && grep -q -- '--password-file' "$work/err" ||
+  fail "the refusal does not name --password-stdin and --password-file"
+
+run '\n' --ssid Shop --password-stdin
+check_refused "empty passphrase"
+
+run 'secret99\n' --ssid Shop --password-stdin --dry-run
+[ "$status" = 0 ] || fail "dry run: exit status $status"
+[ ! -e "$TAVROLINK_FAKE_LOAD_MARK" ] || fail "dry run: the library was loaded"
+grep -q '^95 bytes would be written' "$work/out" || fail "dry run: $(cat "$work/out")"
+echo "ok: dry run"
+
+TAVROLINK_FAKE_WRITE_RESULT=0 run 'secret99\n' --ssid Shop --password-stdin
+[ "$status" = 1 ] || fail "write returning 0: exit status $status"
+grep -q '^USB: Not sent: the printer did not take the settings$' "$work/out" ||
+  fail "write returning 0: $(cat "$work/out")"
+echo "ok: a write not done"

@@ -1,0 +1,150 @@
+// The command line's whole run in this process, beside the recording library: what
+// reaches the library, what is printed, and the exit status.
+#include "run_command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "captured_output.hpp"
+#include "fake_driver.hpp"
+
+namespace {
+
+const std::string shop_block =
+    "WLAN SSID \"Shop\"\r\nWLAN WPA \"secret99\"\r\n"
+    "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n";
+
+class RunCommandLineTest : public testing::Test {
+  protected:
+    void SetUp() override { driver.reset(); }
+    void TearDown() override { std::cin.rdbuf(console_in); }
+
+    // Runs with `input` on standard input.
+    int run(const std::vector<std::string>& arguments, const std::string& input = "") {
+        stdin_text.str(input);
+        std::cin.clear();
+        std::cin.rdbuf(stdin_text.rdbuf());
+        return run_command_line(arguments);
+    }
+
+    FakeDriver driver;
+    CapturedOutput output;
+    std::istringstream stdin_text;
+    std::streambuf* const console_in = std::cin.rdbuf();
+};
+
+TEST_F(RunCommandLineTest, PassphraseFromStandardInputReachesThePrinter) {
+    for (const char* input : {"secret99\n", "secret99\r\n", "secret99", "secret99\nmore\n"}) {
+        driver.reset();
+        EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin"}, input), 0);
+        ASSERT_EQ(driver.function_names(),
+                  (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+        EXPECT_EQ(driver.calls()[1].bytes, shop_block + '\0');
+    }
+    const std::string out = output.out();
+    EXPECT_NE(out.find("WLAN WPA \"********\""), std::string::npos);
+    EXPECT_NE(out.find("Printer husb:  7\nSend succeed\nUSB: Sent to the printer at "),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("secret99"), std::string::npos);
+    EXPECT_EQ(output.err(), "");
+}
+
+TEST_F(RunCommandLineTest, PassphraseFromAFileIsItsFirstLine) {
+    const auto file = std::filesystem::temp_directory_path() / "wifi-cli-test-passphrase";
+    std::ofstream(file, std::ios::binary) << "secret99\r\nsecond line\r\n";
+    EXPECT_EQ(run({"--ssid", "Shop", "--password-file", file.string()}), 0);
+    std::filesystem::remove(file);
+    ASSERT_EQ(driver.calls().size(), 3u);
+    EXPECT_EQ(driver.calls()[1].bytes, shop_block + '\0');
+}
+
+TEST_F(RunCommandLineTest, AWriteNotDoneExitsWith1) {
+    driver.reset_with_write_result(7, 0);
+    EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin"}, "secret99\n"), 1);
+    EXPECT_NE(output.out().find("USB: Not sent: the printer did not take the settings\n"),
+              std::string::npos)
+        << output.out();
+    EXPECT_EQ(driver.function_names().back(), "uniClose");
+}
+
+TEST_F(RunCommandLineTest, BadInputSendsNothingAndExitsWith2) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string error;
+    };
+    for (const Case& c : {
+             Case{{"--ssid", "Shop", "--password-stdin"},
+                  "\n",
+                  "wifi-setting-tool: the passphrase is empty\n"},
+             Case{{"--ssid", "Shop", "--password-stdin"},
+                  "",
+                  "wifi-setting-tool: the passphrase is empty\n"},
+             Case{{"--ssid", "Shop", "--password-stdin"},
+                  "pass\rword\n",
+                  "wifi-setting-tool: the passphrase holds a line break or another control "
+                  "character\n"},
+             Case{{"--ssid", "", "--ip", "", "--password-stdin"},
+                  "secret99\n",
+                  "wifi-setting-tool: --ip is empty\nwifi-setting-tool: --ssid is empty\n"},
+             Case{{"--ssid", "Shop", "--password-file", "/nonexistent/psk"},
+                  "",
+                  "wifi-setting-tool: cannot read the passphrase from /nonexistent/psk: No such "
+                  "file or directory\n"},
+             Case{{"--ssid", "Shop", "--password", "secret99"},
+                  "",
+                  "wifi-setting-tool: the passphrase is never taken from the command line"},
+         }) {
+        CapturedOutput this_case;
+        EXPECT_EQ(run(c.arguments, c.input), 2);
+        EXPECT_EQ(this_case.err().rfind(c.error, 0), 0u) << this_case.err();
+        // One line per error.
+        EXPECT_EQ(this_case.out(), "");
+    }
+    EXPECT_TRUE(driver.calls().empty());
+    EXPECT_EQ(output.err().find("secret99"), std::string::npos);
+}
+
+TEST_F(RunCommandLineTest, DryRunPrintsTheMaskedBlockAndItsSize) {
+    EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--dry-run"}, "secret99\n"), 0);
+    EXPECT_TRUE(driver.calls().empty());
+    EXPECT_EQ(output.out(),
+              "WLAN SSID \"Shop\"\r\nWLAN WPA \"********\"\r\n"
+              "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n" +
+                  std::to_string(shop_block.size() + 1) +
+                  " bytes would be written, the closing zero byte included\n");
+}
+
+TEST_F(RunCommandLineTest, SerialPortIsOpenedWithItsSpeed) {
+    EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--serial", "COM3", "--baud", "9600"},
+                  "secret99\n"),
+              0);
+    const auto calls = driver.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].function, "uniOpenCom");
+    EXPECT_EQ(calls[0].com_name, "COM3");
+    EXPECT_EQ(calls[0].baudrate, 9600);
+    EXPECT_NE(output.out().find("Printer COM 7\n"), std::string::npos);
+    EXPECT_NE(output.out().find("COM3 at 9600 bit/s: Sent to the printer at "), std::string::npos);
+}
+
+// The maker's library cannot open a particular node: each --device says so.
+TEST_F(RunCommandLineTest, DeviceNeedsALibraryThatCanOpenOne) {
+    EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--device", "/dev/usb/lp1"}, "secret99\n"),
+              1);
+    EXPECT_TRUE(driver.calls().empty());
+    EXPECT_NE(output.out().find("/dev/usb/lp1: Not sent: The driver library "), std::string::npos)
+        << output.out();
+    EXPECT_NE(output.err().find("wifi-setting-tool: The driver library "), std::string::npos);
+    EXPECT_NE(output.err().find("has no function uniOpenUsbDevice"), std::string::npos);
+}
+
+}  // namespace
