@@ -24,7 +24,7 @@ SIZE text_extent(HDC dc, HWND control) {
 
 }  // namespace
 
-SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi) {
+SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi, int client_width) {
     HDC dc = GetDC(controls.button);
     const HGDIOBJ old_font = SelectObject(dc, font);
     TEXTMETRICW metrics{};
@@ -47,18 +47,20 @@ SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi) {
 
     const int column_1 = pad + label_width + pad + pad;
     const int row_step = entry_height + 2 * pad;
+    const int natural_width = column_1 + entry_width + pad;
+    const int form_width = std::max(natural_width, client_width);
+    const int stretched_entry_width = form_width - column_1 - pad;
     for (std::size_t row = 0; row < controls.entries.size(); ++row) {
         const int top = pad + static_cast<int>(row) * row_step;
         MoveWindow(controls.labels[row], pad, top + (entry_height - text_height) / 2, label_width,
                    text_height, TRUE);
-        MoveWindow(controls.entries[row], column_1, top, entry_width, entry_height, TRUE);
+        MoveWindow(controls.entries[row], column_1, top, stretched_entry_width, entry_height, TRUE);
     }
-    const int form_width = column_1 + entry_width + pad;
     const int button_top = pad + static_cast<int>(controls.entries.size()) * row_step;
     MoveWindow(controls.button, (form_width - button_width) / 2, button_top, button_width,
                button_height, TRUE);
     const int status_top = button_top + button_height + 2 * pad;
     const int status_height = status_lines * text_height;
     MoveWindow(controls.status, pad, status_top, form_width - 2 * pad, status_height, TRUE);
-    return {form_width, status_top + status_height + pad};
+    return {natural_width, status_top + status_height + pad};
 }

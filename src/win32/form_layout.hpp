@@ -14,5 +14,7 @@ struct FormControls {
     HWND status;
 };
 
-// Moves every control and returns the client size the form needs.
-SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi);
+// Moves every control to fill a client area `client_width` wide, the entries' column
+// taking what is beyond the form's own width, and returns the smallest client size
+// that shows everything.
+SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi, int client_width);

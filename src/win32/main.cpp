@@ -51,6 +51,7 @@ int main() {
     window_class.lpfnWndProc = master_procedure;
     window_class.hInstance = instance;
     window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = window_class_name;
     RegisterClassExW(&window_class);

@@ -80,7 +80,11 @@ WifiSettingTool::WifiSettingTool(HWND master) : master(master) {
     status_line = CreateWindowExW(0, WC_STATICW, L"", child_style | SS_LEFT | SS_NOPREFIX, 0, 0, 0,
                                   0, master, id_handle(control_ids::status_line), nullptr, nullptr);
     SetWindowLongPtrW(master, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    apply_font_and_layout(dpi_of(master));
+    apply_font(dpi_of(master));
+    lay_out();
+    const SIZE outer = outer_size(min_client);
+    SetWindowPos(master, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // As in a dialog box, the first entry has the focus when the window opens, with
     // its text selected so that typing replaces it.
     focus_to_restore = ip_entry;
@@ -116,31 +120,34 @@ HWND WifiSettingTool::add_entry(int id, const char* initial_text, DWORD style) {
                            id_handle(id), nullptr, nullptr);
 }
 
-void WifiSettingTool::apply_font_and_layout(UINT dpi) {
+void WifiSettingTool::apply_font(UINT new_dpi) {
+    dpi = new_dpi;
     HFONT new_font = create_message_font(dpi);
+    for (HWND control :
+         {ip_label, netmask_label, gateway_label, ssid_label, password_label, ip_entry,
+          netmask_entry, gateway_entry, ssid_entry, password_entry, set_button, status_line}) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
+    }
+    if (font != nullptr) {
+        DeleteObject(font);
+    }
+    font = new_font;
+}
+
+void WifiSettingTool::lay_out() {
     const FormControls controls{
         {ip_label, netmask_label, gateway_label, ssid_label, password_label},
         {ip_entry, netmask_entry, gateway_entry, ssid_entry, password_entry},
         set_button,
         status_line};
-    for (HWND control : controls.labels) {
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
-    }
-    for (HWND control : controls.entries) {
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
-    }
-    SendMessageW(set_button, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
-    SendMessageW(status_line, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
-    if (font != nullptr) {
-        DeleteObject(font);
-    }
-    font = new_font;
+    RECT client{};
+    GetClientRect(master, &client);
+    min_client = lay_out_form(controls, font, dpi, client.right - client.left);
+}
 
-    const SIZE client = lay_out_form(controls, font, dpi);
-    const SIZE outer = window_size_for_client(
-        client, static_cast<DWORD>(GetWindowLongPtrW(master, GWL_STYLE)), dpi);
-    SetWindowPos(master, nullptr, 0, 0, outer.cx, outer.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+SIZE WifiSettingTool::outer_size(SIZE client) const {
+    return window_size_for_client(client, static_cast<DWORD>(GetWindowLongPtrW(master, GWL_STYLE)),
+                                  dpi);
 }
 
 bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
@@ -180,11 +187,27 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
                 restore_focus();
                 result = 0;
                 return true;
+            case WM_SIZE:
+                lay_out();
+                result = 0;
+                return true;
+            case WM_GETMINMAXINFO: {
+                // Never smaller than what shows every control.
+                auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+                const SIZE smallest = outer_size(min_client);
+                limits->ptMinTrackSize = {smallest.cx, smallest.cy};
+                result = 0;
+                return true;
+            }
             case WM_DPICHANGED: {
+                // The font first, then the size Windows suggests for the new monitor,
+                // whose WM_SIZE places the controls.
+                apply_font(HIWORD(wparam));
                 const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-                SetWindowPos(master, nullptr, suggested->left, suggested->top, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-                apply_font_and_layout(HIWORD(wparam));
+                SetWindowPos(master, nullptr, suggested->left, suggested->top,
+                             suggested->right - suggested->left, suggested->bottom - suggested->top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+                lay_out();
                 result = 0;
                 return true;
             }

@@ -43,7 +43,10 @@ class WifiSettingTool {
   private:
     HWND add_label(int row, const char* text);
     HWND add_entry(int id, const char* initial_text, DWORD style = 0);
-    void apply_font_and_layout(UINT dpi);
+    void apply_font(UINT dpi);
+    // Places the controls in the client area as it is now.
+    void lay_out();
+    SIZE outer_size(SIZE client) const;
     void on_set_button_clicked() noexcept;
     void on_send_finished();
     void on_activate(WPARAM state);
@@ -66,6 +69,9 @@ class WifiSettingTool {
     HWND set_button;
     HWND status_line;
     HFONT font = nullptr;
+    UINT dpi = 96;
+    // The smallest client area that shows every control.
+    SIZE min_client{};
     // The printer of the most recent click, dropped when the next click replaces it;
     // never while its cycle runs, since the button is disabled until it ends.
     std::unique_ptr<Printer> dev;

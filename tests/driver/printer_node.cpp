@@ -104,6 +104,7 @@ PrinterNode::PrinterNode() : state_(std::make_unique<State>()) {
     char* argv[] = {program, nullptr};
     fuse_args args = FUSE_ARGS_INIT(1, argv);
     state_->session = fuse_new(&args, &operations, sizeof operations, state_.get());
+    fuse_opt_free_args(&args);
     if (state_->session == nullptr || fuse_mount(state_->session, folder) != 0) {
         state_->why_unavailable = "FUSE cannot mount here";
         return;

@@ -35,10 +35,10 @@ click_and_close() {
   python3 "$here/../support/close_window.py" "$window"
 }
 
-# The exit status, once the program has ended; a program still running after 30 s
-# is ended and fails the test.
+# The exit status, once the program has ended; a program still running after 60 s
+# is ended and fails the test (a sanitizer build takes its time over the exit).
 wait_for_exit() {
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     [ -s "$work/status" ] && { wait; return; }
     sleep 0.1
   done

@@ -345,6 +345,37 @@ TEST(WindowTest, TypingRightAfterStartFillsTheIpEntryAndFocusSurvivesASwitch) {
     DestroyWindow(other);
 }
 
+// The entries' column takes the width the window is given; the window never gets so
+// small that a control would be cut off.
+TEST(WindowTest, ControlsFollowTheWindowsSize) {
+    ProgramWindow program;
+    ASSERT_NE(program.window(), nullptr);
+    const auto width_of = [](HWND window) {
+        RECT area{};
+        GetWindowRect(window, &area);
+        return area.right - area.left;
+    };
+    RECT start{};
+    GetWindowRect(program.window(), &start);
+    const int entry_before = width_of(program.control(control_ids::ip_entry));
+
+    SetWindowPos(program.window(), nullptr, 0, 0, start.right - start.left + 200,
+                 start.bottom - start.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(wait_until(
+        [&] { return width_of(program.control(control_ids::ip_entry)) == entry_before + 200; }, 5s))
+        << width_of(program.control(control_ids::ip_entry)) << " from " << entry_before;
+    EXPECT_EQ(width_of(program.control(control_ids::password_entry)), entry_before + 200);
+
+    SetWindowPos(program.window(), nullptr, 0, 0, 60, 40,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    std::this_thread::sleep_for(300ms);
+    RECT small{};
+    GetWindowRect(program.window(), &small);
+    EXPECT_EQ(small.right - small.left, start.right - start.left);
+    EXPECT_EQ(small.bottom - small.top, start.bottom - start.top);
+    EXPECT_EQ(width_of(program.control(control_ids::ip_entry)), entry_before);
+}
+
 // The console program, as a shell or a script runs it: a passphrase through a pipe on
 // standard input, the output in a file, the exit status seen by the caller.
 struct ConsoleRun {
