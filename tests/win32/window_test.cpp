@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,9 +30,24 @@ std::string read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
+// How many times longer than on real hardware things may take: under user-mode
+// emulation (qemu-i386) a Wine process needs about a minute to start.
+int time_scale() {
+    static const int scale = [] {
+        const char* value = std::getenv("WINDOW_TEST_TIME_SCALE");
+        const int parsed = value != nullptr ? std::atoi(value) : 0;
+        return parsed > 0 ? parsed : 1;
+    }();
+    return scale;
+}
+
+DWORD scaled_milliseconds(DWORD milliseconds) {
+    return milliseconds * static_cast<DWORD>(time_scale());
+}
+
 template <typename Condition>
 bool wait_until(Condition condition, std::chrono::milliseconds limit = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = std::chrono::steady_clock::now() + limit * time_scale();
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
@@ -79,12 +95,16 @@ using Environment = std::vector<std::pair<std::wstring, std::wstring>>;
 
 class ProgramWindow {
   public:
-    explicit ProgramWindow(const Environment& environment = {}) {
+    // The program in `folder` (a folder below this test's), or in this test's own.
+    explicit ProgramWindow(const Environment& environment = {}, const char* folder_name = nullptr) {
         // Files of their own for each run: an earlier program's handles may still be
         // closing when the next one starts.
         static int runs = 0;
         const std::string run = std::to_string(++runs);
-        const auto folder = shared_library::executable_directory();
+        const auto folder =
+            folder_name == nullptr
+                ? shared_library::executable_directory()
+                : shared_library::executable_directory().parent_path() / folder_name;
         log_ = folder / ("driver-calls-" + run + ".log");
         out_ = folder / ("program-output-" + run + ".txt");
         std::filesystem::remove(log_);
@@ -127,7 +147,7 @@ class ProgramWindow {
         if (window_ != nullptr) {
             PostMessageW(window_, WM_CLOSE, 0, 0);
         }
-        if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) {
+        if (WaitForSingleObject(process_.hProcess, scaled_milliseconds(20000)) != WAIT_OBJECT_0) {
             TerminateProcess(process_.hProcess, 1);
         }
         CloseHandle(process_.hThread);
@@ -179,7 +199,8 @@ class ProgramWindow {
     // Everything the program wrote to its console; closes the program first.
     std::string close_and_read_output() {
         PostMessageW(window_, WM_CLOSE, 0, 0);
-        EXPECT_EQ(WaitForSingleObject(process_.hProcess, 20000), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(process_.hProcess, scaled_milliseconds(20000)),
+                  WAIT_OBJECT_0);
         window_ = nullptr;
         return read_file(out_);
     }
@@ -345,6 +366,22 @@ TEST(WindowTest, TypingRightAfterStartFillsTheIpEntryAndFocusSurvivesASwitch) {
     DestroyWindow(other);
 }
 
+// A library that exports its functions only as _name@N, as Microsoft's tools make
+// them without a module-definition file, serves the program all the same.
+TEST(WindowTest, DecoratedExportsAreFound) {
+    ProgramWindow program({}, "window-decorated");
+    ASSERT_NE(program.window(), nullptr);
+    program.set_text(control_ids::ssid_entry, L"Net");
+    program.set_text(control_ids::password_entry, L"secret99");
+    program.click();
+    ASSERT_TRUE(program.wait_until_sent());
+    EXPECT_EQ(program.status().rfind(L"Sent to the printer at ", 0), 0u);
+    const std::string log = program.driver_log();
+    EXPECT_EQ(log.rfind("uniOpenUsb ", 0), 0u) << log;
+    EXPECT_NE(log.find("\nuniWrite handle=7 count=94 "), std::string::npos) << log;
+    EXPECT_NE(log.find("\nuniClose handle=7 "), std::string::npos) << log;
+}
+
 // The entries' column takes the width the window is given; the window never gets so
 // small that a control would be cut off.
 TEST(WindowTest, ControlsFollowTheWindowsSize) {
@@ -428,7 +465,7 @@ ConsoleRun run_console_program(const std::wstring& arguments, const std::string&
     DWORD written = 0;
     WriteFile(write_end, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
     CloseHandle(write_end);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, scaled_milliseconds(30000)), WAIT_OBJECT_0);
     GetExitCodeProcess(process.hProcess, &result.exit_code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
