@@ -85,7 +85,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         ->excludes(serial);
     app.add_flag("--dry-run", options.dry_run,
                  "Print the block (passphrase masked) and its size; send nothing");
-    app.add_flag("--force", options.force, "Send even when a value looks wrong");
+    app.add_flag("--force", options.force,
+                 "Send even when a value looks wrong (an address that is no IPv4 address, a "
+                 "gateway outside the network, a passphrase WPA does not allow, ...)");
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {

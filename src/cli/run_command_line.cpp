@@ -9,6 +9,7 @@
 #include "command_line_options.hpp"
 #include "printer_choice.hpp"
 #include "send_cycle.hpp"
+#include "value_checks.hpp"
 #include "wifi_settings.hpp"
 
 namespace {
@@ -113,6 +114,14 @@ int run_command_line(const std::vector<std::string>& arguments) {
         for (const std::string& problem : problems) {
             report_error(problem);
         }
+        return exit_usage;
+    }
+
+    // Values that look wrong stop the run unless --force says to send them anyway.
+    for (const ValueProblem& problem : check_values(settings)) {
+        report_error(options.force ? "warning: " + problem.text : problem.text);
+    }
+    if (!options.force && !check_values(settings).empty()) {
         return exit_usage;
     }
 

@@ -113,6 +113,30 @@ TEST_F(RunCommandLineTest, BadInputSendsNothingAndExitsWith2) {
     EXPECT_EQ(output.err().find("secret99"), std::string::npos);
 }
 
+TEST_F(RunCommandLineTest, ValuesThatLookWrongStopTheRunUnlessForced) {
+    const std::vector<std::string> arguments = {
+        "--ssid", "Shop", "--password-stdin", "--ip", "192.168.1.1000", "--gateway", "10.0.0.1"};
+    EXPECT_EQ(run(arguments, "short\n"), 2);
+    EXPECT_TRUE(driver.calls().empty());
+    EXPECT_EQ(output.err(),
+              "wifi-setting-tool: IP: 192.168.1.1000 is not an IPv4 address (four numbers from 0 "
+              "to 255).\n"
+              "wifi-setting-tool: Password: a WPA passphrase has 8 to 63 characters (or is a key "
+              "of exactly 64 hexadecimal digits).\n");
+
+    std::vector<std::string> forced = arguments;
+    forced.push_back("--force");
+    CapturedOutput this_run;
+    EXPECT_EQ(run(forced, "short\n"), 0);
+    EXPECT_EQ(driver.function_names(),
+              (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+    EXPECT_NE(
+        driver.calls()[1].bytes.find("WLAN IP \"192.168.1.1000\",\"255.255.255.0\",\"10.0.0.1\""),
+        std::string::npos);
+    EXPECT_EQ(this_run.err().rfind("wifi-setting-tool: warning: IP: 192.168.1.1000", 0), 0u)
+        << this_run.err();
+}
+
 TEST_F(RunCommandLineTest, DryRunPrintsTheMaskedBlockAndItsSize) {
     EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--dry-run"}, "secret99\n"), 0);
     EXPECT_TRUE(driver.calls().empty());

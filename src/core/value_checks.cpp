@@ -1,0 +1,157 @@
+#include "value_checks.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace {
+
+// Four decimal parts 0-255 separated by dots: no blanks, no signs, no empty part.
+std::optional<std::uint32_t> ipv4_address(const std::string& text) {
+    std::uint32_t address = 0;
+    std::size_t start = 0;
+    for (int part_index = 0; part_index < 4; ++part_index) {
+        const std::size_t end = part_index < 3 ? text.find('.', start) : text.size();
+        if (end == std::string::npos || end == start || end - start > 3) {
+            return std::nullopt;
+        }
+        std::uint32_t part = 0;
+        for (std::size_t index = start; index < end; ++index) {
+            if (text[index] < '0' || text[index] > '9') {
+                return std::nullopt;
+            }
+            part = part * 10 + static_cast<std::uint32_t>(text[index] - '0');
+        }
+        if (part > 255) {
+            return std::nullopt;
+        }
+        address = (address << 8) | part;
+        start = end + 1;
+    }
+    return address;
+}
+
+// Ones, then zeros: the complement plus one is a power of two.
+bool is_contiguous(std::uint32_t mask) {
+    const std::uint32_t hosts = ~mask;
+    return (hosts & (hosts + 1)) == 0;
+}
+
+int prefix_length(std::uint32_t mask) {
+    int length = 0;
+    for (std::uint32_t bit = 0x80000000U; bit != 0 && (mask & bit) != 0; bit >>= 1) {
+        ++length;
+    }
+    return length;
+}
+
+std::string dotted(std::uint32_t address) {
+    return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
+           std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
+}
+
+// Letters, not bytes: every byte that does not continue a UTF-8 sequence.
+std::size_t characters_in(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+bool is_printable_ascii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+bool is_hex_key(const std::string& text) {
+    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+           });
+}
+
+constexpr const char* not_an_address = " is not an IPv4 address (four numbers from 0 to 255).";
+
+}  // namespace
+
+std::vector<ValueProblem> check_values(const WifiSettings& settings) {
+    std::vector<ValueProblem> problems;
+    const auto add = [&problems](FormField field, std::string text) {
+        problems.push_back({field, std::move(text)});
+    };
+
+    const auto ip = ipv4_address(settings.ip);
+    const auto netmask = ipv4_address(settings.netmask);
+    const auto gateway = ipv4_address(settings.gateway);
+    const bool netmask_usable = netmask && *netmask != 0 && is_contiguous(*netmask);
+
+    if (!ip) {
+        add(FormField::ip, "IP: " + settings.ip + not_an_address);
+    } else if (netmask_usable && prefix_length(*netmask) < 31) {
+        const std::uint32_t network = *ip & *netmask;
+        const std::uint32_t broadcast = network | ~*netmask;
+        const std::string subnet = dotted(network) + "/" + std::to_string(prefix_length(*netmask));
+        if (*ip == network) {
+            add(FormField::ip, "IP: " + settings.ip + " is the address of the network " + subnet +
+                                   " itself, not of a device in it.");
+        } else if (*ip == broadcast) {
+            add(FormField::ip, "IP: " + settings.ip + " is the broadcast address of the network " +
+                                   subnet + ", not of a device in it.");
+        }
+    }
+
+    if (!netmask) {
+        add(FormField::netmask, "Netmask: " + settings.netmask + not_an_address);
+    } else if (*netmask == 0) {
+        add(FormField::netmask, "Netmask: 0.0.0.0 leaves no network at all.");
+    } else if (!is_contiguous(*netmask)) {
+        add(FormField::netmask, "Netmask: " + settings.netmask +
+                                    " is not a netmask (its bits must be ones, then zeros).");
+    }
+
+    if (!gateway) {
+        add(FormField::gateway, "Gateway: " + settings.gateway + not_an_address);
+    } else if (ip && *gateway == *ip) {
+        add(FormField::gateway, "Gateway: " + settings.gateway + " is the printer's own address.");
+    } else if (ip && netmask_usable && (*gateway & *netmask) != (*ip & *netmask)) {
+        add(FormField::gateway, "Gateway: " + settings.gateway +
+                                    " is not in the printer's network " + dotted(*ip & *netmask) +
+                                    "/" + std::to_string(prefix_length(*netmask)) + ".");
+    }
+
+    if (settings.ssid.size() > 32) {
+        add(FormField::ssid, "SSID: " + std::to_string(settings.ssid.size()) +
+                                 " bytes; a network name has at most 32 bytes.");
+    }
+    if (!is_hex_key(settings.password)) {
+        if (!is_printable_ascii(settings.password)) {
+            add(FormField::password,
+                "Password: a WPA passphrase holds only printable ASCII characters (no letters "
+                "with accents, no other scripts).");
+        }
+        const std::size_t length = characters_in(settings.password);
+        if (length < 8 || length > 63) {
+            add(FormField::password,
+                "Password: a WPA passphrase has 8 to 63 characters (or is a key of exactly 64 "
+                "hexadecimal digits).");
+        }
+    }
+
+    // The printer reads each value between double quotes.
+    const std::pair<FormField, const std::string*> quoted[] = {
+        {FormField::ip, &settings.ip},
+        {FormField::netmask, &settings.netmask},
+        {FormField::gateway, &settings.gateway},
+        {FormField::ssid, &settings.ssid},
+        {FormField::password, &settings.password},
+    };
+    const char* names[] = {"IP", "Netmask", "Gateway", "SSID", "Password"};
+    for (std::size_t index = 0; index < std::size(quoted); ++index) {
+        if (quoted[index].second->find('"') != std::string::npos) {
+            add(quoted[index].first,
+                std::string(names[index]) +
+                    ": holds a double quote (\"), which ends the value early for the printer.");
+        }
+    }
+    std::stable_sort(
+        problems.begin(), problems.end(),
+        [](const ValueProblem& a, const ValueProblem& b) { return a.field < b.field; });
+    return problems;
+}

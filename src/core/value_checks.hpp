@@ -1,0 +1,22 @@
+// Checks that catch the typical typo before it costs a trip to the printer: addresses
+// that are no IPv4 addresses or do not fit together, a network name or passphrase
+// that WPA does not allow, a double quote that would end a value early. The printer
+// decides what it accepts, so these are questions for the operator, not refusals.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "wifi_settings.hpp"
+
+enum class FormField { ip, netmask, gateway, ssid, password };
+
+struct ValueProblem {
+    FormField field;
+    // One line in plain words that names the field first ("IP: ...").
+    std::string text;
+};
+
+// Every problem, in the form's order of fields. Meant for values that passed the
+// refusals (none empty, no control characters).
+std::vector<ValueProblem> check_values(const WifiSettings& settings);
