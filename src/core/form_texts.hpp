@@ -22,6 +22,11 @@ inline constexpr const char* incomplete_error = "Please input all items!";
 inline constexpr const char* control_characters_error =
     "Items must not contain line breaks or control characters!";
 
+// The question asked when values look wrong, and the check box beside the passphrase.
+inline constexpr const char* check_title = "Check the settings";
+inline constexpr const char* send_anyway = "Send anyway?";
+inline constexpr const char* show_password = "Show";
+
 // The status line under the button: while a send runs, and how the last one ended.
 inline constexpr const char* sending = "Sending\u2026";
 inline constexpr const char* sent_at = "Sent to the printer at";

@@ -1,6 +1,7 @@
 #include "wifi_setting_tool.hpp"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,13 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
     password_entry->setEchoMode(QLineEdit::Password);
     // Qt's own mask character is a bullet; the form shows one "*" per character.
     password_entry->setStyleSheet("lineedit-password-character: 42");
+    // Beside the passphrase, before the button in the Tab order; unchecked at every start.
+    show_password_check = new QCheckBox(form_texts::show_password, master);
+    show_password_check->setObjectName("show_password_check");
+    grid->addWidget(show_password_check, 4, 2);
+    QObject::connect(show_password_check, &QCheckBox::toggled, master, [this](bool shown) {
+        password_entry->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
 
     set_button = new QPushButton(form_texts::set_button, master);
     set_button->setObjectName("set_button");
@@ -97,8 +105,51 @@ void WifiSettingTool::set_wifi() {
         show_error(error);
         return;
     }
+    if (const auto problems = check_values(settings);
+        !problems.empty() && !confirm_send(problems)) {
+        return;
+    }
     const WifiCommandBlock wifi_settings = compose_wifi_block(settings);
     send_to_printer(wifi_settings);
+}
+
+bool WifiSettingTool::confirm_send(const std::vector<ValueProblem>& problems) {
+    QString text;
+    for (const ValueProblem& problem : problems) {
+        text += QString::fromStdString(problem.text) + "\n";
+    }
+    text += QString("\n") + form_texts::send_anyway;
+    bool send = false;
+    {
+        QMessageBox box(QMessageBox::Warning, form_texts::check_title, text,
+                        QMessageBox::Yes | QMessageBox::No, master);
+        // Return and Escape both answer No.
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        send = box.exec() == QMessageBox::Yes;
+    }
+    // Once the box is gone, so that the window's focus is not given back elsewhere.
+    if (!send) {
+        master->activateWindow();
+        widget_of(problems.front().field)->setFocus(Qt::OtherFocusReason);
+    }
+    return send;
+}
+
+QWidget* WifiSettingTool::widget_of(FormField field) const {
+    switch (field) {
+        case FormField::ip:
+            return ip_entry;
+        case FormField::netmask:
+            return netmask_entry;
+        case FormField::gateway:
+            return gateway_entry;
+        case FormField::ssid:
+            return ssid_entry;
+        case FormField::password:
+            break;
+    }
+    return password_entry;
 }
 
 void WifiSettingTool::send_to_printer(const WifiCommandBlock& message) {

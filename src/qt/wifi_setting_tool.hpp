@@ -7,8 +7,10 @@
 
 #include "printer.hpp"
 #include "send_outcome.hpp"
+#include "value_checks.hpp"
 #include "wifi_settings.hpp"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +41,10 @@ class WifiSettingTool {
     void on_send_finished();
     void show_status(const QString& text);
     void show_error(const char* text);
+    // Lists the problems and asks whether to send anyway; No (the default) puts the
+    // focus in the first field named.
+    bool confirm_send(const std::vector<ValueProblem>& problems);
+    QWidget* widget_of(FormField field) const;
 
     QWidget* master;
     QLabel* ip_label;
@@ -51,6 +57,7 @@ class WifiSettingTool {
     QLineEdit* ssid_entry;
     QLabel* password_label;
     QLineEdit* password_entry;
+    QCheckBox* show_password_check;
     QPushButton* set_button;
     QLabel* status_label;
     // The printer of the most recent click, dropped when the next click replaces it;

@@ -25,8 +25,10 @@ class EndToEndTest : public QObject {
         auto received = printer.read_meanwhile(expected.size());
 
         CapturedOutput output;
-        const ShownBox box = window.click_and_dismiss_box();
-        QVERIFY(!box.shown);
+        // Quotes and a letter outside ASCII in the passphrase: sent as typed once the
+        // operator says so.
+        const ShownBox box = window.click_and_dismiss_box(QMessageBox::Yes);
+        QCOMPARE(box.title, QString("Check the settings"));
         QCOMPARE(received.get(), expected);
         QCOMPARE(printer.read(1, std::chrono::milliseconds(200)), std::string());
         QVERIFY(output.out().find("Printer husb:  1\n") != std::string::npos);

@@ -13,12 +13,13 @@ trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The bytes the recording library must receive for SSID "Net" and passphrase "pw".
-block_hex=$(printf 'WLAN SSID "Net"\r\nWLAN WPA "pw"\r\nWLAN IP "192.168.1.100","255.255.255.0","192.168.1.1"\r\n' |
+# The bytes the recording library must receive for SSID "Net" and passphrase "secret99".
+block_hex=$(printf 'WLAN SSID "Net"\r\nWLAN WPA "secret99"\r\nWLAN IP "192.168.1.100","255.255.255.0","192.168.1.1"\r\n' |
             od -An -v -tx1 | tr -d ' \n')00
 
 # Starts the program by this path, types into the form as an operator would (click
-# the first entry, Tab down the rows, Space on the button) and checks the library log.
+# the first entry, Tab down the rows and past "Show", Space on the button) and checks
+# the library log.
 click_through() {
   local program=$1 decoy_dir="$work/elsewhere" log="$work/calls.log"
   mkdir -p "$decoy_dir"
@@ -35,14 +36,14 @@ click_through() {
   xdotool key Tab Tab Tab
   xdotool type --delay 20 Net
   xdotool key Tab
-  xdotool type --delay 20 pw
-  xdotool key Tab space
+  xdotool type --delay 20 secret99
+  xdotool key Tab Tab space
   for _ in $(seq 100); do
     grep -q '^uniClose' "$log" 2>/dev/null && break
     sleep 0.1
   done
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
-  grep -q "^uniWrite handle=7 count=88 .* bytes=$block_hex " "$log" ||
+  grep -q "^uniWrite handle=7 count=94 .* bytes=$block_hex " "$log" ||
     fail "the block did not reach the library from $program: $(cat "$log" "$work/out.txt" 2>/dev/null)"
   grep -q '^Send succeed$' "$work/out.txt" || fail "no 'Send succeed' from $program"
   echo "ok: a click from $program reached the library"

@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QRegularExpression>
@@ -62,6 +63,8 @@ class WifiSettingToolTest : public QObject {
     void status_says_why_nothing_was_sent();
     void status_is_what_screen_readers_read();
     void closing_during_a_send_lets_it_finish();
+    void values_that_look_wrong_ask_first();
+    void show_reveals_the_passphrase();
 
   private:
     FakeDriver driver;
@@ -142,9 +145,14 @@ void WifiSettingToolTest::tab_moves_through_entries_then_button() {
     QApplication::setActiveWindow(window.master.get());
     QVERIFY(QTest::qWaitForWindowActive(window.master.get()));
     window.entry("ip")->setFocus();
-    const QList<QWidget*> order = {window.entry("netmask"), window.entry("gateway"),
-                                   window.entry("ssid"),    window.entry("password"),
-                                   window.button(),         window.entry("ip")};
+    QWidget* show = window.master->findChild<QCheckBox*>("show_password_check");
+    const QList<QWidget*> order = {window.entry("netmask"),
+                                   window.entry("gateway"),
+                                   window.entry("ssid"),
+                                   window.entry("password"),
+                                   show,
+                                   window.button(),
+                                   window.entry("ip")};
     for (QWidget* expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected);
@@ -187,8 +195,10 @@ void WifiSettingToolTest::complete_form_runs_one_send_cycle() {
     window.type("password", "hunter2secret");
     CapturedOutput output;
     const auto clicked = std::chrono::steady_clock::now();
-    const ShownBox box = window.click_and_dismiss_box();
-    QVERIFY(!box.shown);
+    // Quotes inside a value are sent as typed, once the operator says so.
+    const ShownBox box = window.click_and_dismiss_box(QMessageBox::Yes);
+    QVERIFY(box.shown);
+    QCOMPARE(box.title, QString("Check the settings"));
 
     const auto calls = driver.calls();
     QCOMPARE(driver.function_names(),
@@ -357,6 +367,62 @@ void WifiSettingToolTest::closing_during_a_send_lets_it_finish() {
     QVERIFY(QTest::qWaitFor([&] { return !window.master->isVisible(); }, 20000));
     QCOMPARE(driver.function_names(),
              (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+}
+
+void WifiSettingToolTest::values_that_look_wrong_ask_first() {
+    WindowFixture window;
+    QApplication::setActiveWindow(window.master.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.master.get()));
+    window.fill_complete_form();
+    window.type("ip", "192.168.1.1000");
+    window.type("gateway", "10.0.0.1");
+    CapturedOutput output;
+    const ShownBox refused = window.click_and_dismiss_box(QMessageBox::No);
+    QVERIFY(refused.shown);
+    QCOMPARE(refused.title, QString("Check the settings"));
+    QCOMPARE(refused.text,
+             QString("IP: 192.168.1.1000 is not an IPv4 address (four numbers from 0 to 255).\n"
+                     "\nSend anyway?"));
+    QCOMPARE(refused.icon, QMessageBox::Warning);
+    QCOMPARE(refused.button_count, 2);
+    QCOMPARE(refused.default_button, QMessageBox::No);
+    QVERIFY(driver.calls().empty());
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == window.entry("ip"); }));
+
+    // A gateway outside the network is named too, after the address is right.
+    window.type("ip", "192.168.1.50");
+    const ShownBox second = window.click_and_dismiss_box(QMessageBox::Yes);
+    QVERIFY(second.shown);
+    QVERIFY(second.text.startsWith(
+        "Gateway: 10.0.0.1 is not in the printer's network 192.168.1.0/24."));
+    QCOMPARE(driver.function_names(),
+             (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+    QVERIFY(driver.calls()[1].bytes.find(
+                "WLAN IP \"192.168.1.50\",\"255.255.255.0\",\"10.0.0.1\"") != std::string::npos);
+
+    // Good values: no question.
+    driver.reset();
+    window.type("gateway", "192.168.1.1");
+    QVERIFY(!window.click_and_dismiss_box().shown);
+    QCOMPARE(driver.function_names().size(), std::size_t{3});
+}
+
+void WifiSettingToolTest::show_reveals_the_passphrase() {
+    WindowFixture window;
+    auto* show = window.master->findChild<QCheckBox*>("show_password_check");
+    QVERIFY(show != nullptr);
+    QCOMPARE(show->text(), QString("Show"));
+    QVERIFY(!show->isChecked());
+    window.type("password", "secret99");
+    QCOMPARE(window.entry("password")->displayText(), QString("********"));
+    QTest::mouseClick(show, Qt::LeftButton);
+    QCOMPARE(window.entry("password")->echoMode(), QLineEdit::Normal);
+    QCOMPARE(window.entry("password")->displayText(), QString("secret99"));
+    QTest::mouseClick(show, Qt::LeftButton);
+    QCOMPARE(window.entry("password")->echoMode(), QLineEdit::Password);
+    // Every start begins hidden.
+    WindowFixture again;
+    QVERIFY(!again.master->findChild<QCheckBox*>("show_password_check")->isChecked());
 }
 
 QTEST_MAIN(WifiSettingToolTest)

@@ -21,6 +21,7 @@ struct ShownBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int button_count = 0;
+    QMessageBox::StandardButton default_button = QMessageBox::NoButton;
 };
 
 class WindowFixture {
@@ -57,14 +58,15 @@ class WindowFixture {
         type("password", "hunter2secret");
     }
 
-    // Clicks the button; when an error box comes up, notes what it shows and
-    // presses its OK, as the operator would. The box runs its own event loop, where
-    // the poll finds it. Without a box, waits until the send has ended.
-    ShownBox click_and_dismiss_box() const {
+    // Clicks the button; when a box comes up, notes what it shows and presses
+    // `answer` (an error box's OK, a question's Yes or No), as the operator would. The
+    // box runs its own event loop, where the poll finds it. Unless the box ended the
+    // click, waits until the send has ended.
+    ShownBox click_and_dismiss_box(QMessageBox::StandardButton answer = QMessageBox::Ok) const {
         ShownBox box;
         QTimer poll;
         poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&box, &poll] {
+        QObject::connect(&poll, &QTimer::timeout, [&box, &poll, answer] {
             auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (shown == nullptr) {
                 return;
@@ -72,11 +74,16 @@ class WindowFixture {
             poll.stop();
             box = {true, shown->windowTitle(), shown->text(), shown->icon(),
                    static_cast<int>(shown->buttons().size())};
-            QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
+            box.default_button = shown->defaultButton() != nullptr
+                                     ? shown->standardButton(shown->defaultButton())
+                                     : QMessageBox::NoButton;
+            QAbstractButton* pressed = shown->button(answer);
+            QTest::mouseClick(pressed != nullptr ? pressed : shown->defaultButton(),
+                              Qt::LeftButton);
         });
         poll.start();
         QTest::mouseClick(button(), Qt::LeftButton);
-        if (!box.shown && !wait_until_sent()) {
+        if (!wait_until_sent()) {
             qWarning("the send cycle did not end");
         }
         return box;

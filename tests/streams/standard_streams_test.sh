@@ -27,7 +27,7 @@ click_and_close() {
   xdotool type --delay 20 Net
   xdotool key Tab
   xdotool type --delay 20 secret99
-  xdotool key Tab space
+  xdotool key Tab Tab space
   for _ in $(seq 100); do
     grep -q '^uniClose' "$TAVROLINK_FAKE_LOG" 2>/dev/null && break
     sleep 0.1
