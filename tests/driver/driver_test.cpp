@@ -122,17 +122,21 @@ TEST_F(DriverTest, FailedSerialOpenLeavesThePortOpenToOthers) {
     const pid_t leader = fork();
     ASSERT_GE(leader, 0);
     if (leader == 0) {
+        // Never a hang: a leader still waiting after 30 s ends, and the test fails.
+        alarm(30);
         // A session whose controlling terminal is the port.
         setsid();
         const int tty = ::open(port.slave_path().c_str(), O_RDWR);
         if (tty < 0 || ioctl(tty, TIOCSCTTY, 0) != 0) {
             _exit(2);
         }
-        const pid_t middle = fork();
-        if (middle == 0) {
+        if (fork() == 0) {
+            // A background group of its own in the session.
             setpgid(0, 0);
+            const pid_t middle = getpid();
             if (fork() == 0) {
-                // Once `middle` is gone, this group has no parent in the session.
+                // Once `middle` is gone, this group has no parent in the session, and a
+                // terminal refuses it instead of stopping it with SIGTTOU.
                 while (getppid() == middle) {
                     usleep(1000);
                 }
