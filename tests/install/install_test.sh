@@ -12,14 +12,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../support/operator.sh
+source "$(dirname "$(realpath "$0")")/../support/operator.sh"
 
 # The bytes the recording library must receive for SSID "Net" and passphrase "secret99".
 block_hex=$(printf 'WLAN SSID "Net"\r\nWLAN WPA "secret99"\r\nWLAN IP "192.168.1.100","255.255.255.0","192.168.1.1"\r\n' |
             od -An -v -tx1 | tr -d ' \n')00
 
-# Starts the program by this path, types into the form as an operator would (click
-# the first entry, Tab down the rows and past "Show", Space on the button) and checks
-# the library log.
+# Starts the program by this path, fills the form and clicks as an operator would, and
+# checks the library log.
 click_through() {
   local program=$1 decoy_dir="$work/elsewhere" log="$work/calls.log"
   mkdir -p "$decoy_dir"
@@ -27,21 +28,7 @@ click_through() {
   rm -f "$log"
   (cd "$decoy_dir" && TAVROLINK_FAKE_LOG="$log" exec "$program" > "$work/out.txt" 2>&1) &
   local pid=$!
-  local window
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Wi-Fi Setting Tool$' | head -1)
-  [ -n "$window" ] || fail "no window from $program"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove --sync $((X + WIDTH - 30)) $((Y + 15)) click 1
-  sleep 0.3
-  xdotool key Tab Tab Tab
-  xdotool type --delay 20 Net
-  xdotool key Tab
-  xdotool type --delay 20 secret99
-  xdotool key Tab Tab space
-  for _ in $(seq 100); do
-    grep -q '^uniClose' "$log" 2>/dev/null && break
-    sleep 0.1
-  done
+  click_through_form "$log" >/dev/null || fail "no window from $program"
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
   grep -q "^uniWrite handle=7 count=94 .* bytes=$block_hex " "$log" ||
     fail "the block did not reach the library from $program: $(cat "$log" "$work/out.txt" 2>/dev/null)"

@@ -13,25 +13,14 @@ cp "$2" "$work/Tavrolink.dll"
 export TAVROLINK_FAKE_LOG="$work/calls.log"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../support/operator.sh
+source "$here/../support/operator.sh"
 
 # Fills the form and clicks once the window shows; waits for the cycle's close, then
 # closes the window as a window manager would.
 click_and_close() {
   local window
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Wi-Fi Setting Tool$' | head -1)
-  [ -n "$window" ] || fail "no window"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove --sync $((X + WIDTH - 30)) $((Y + 15)) click 1
-  sleep 0.3
-  xdotool key Tab Tab Tab
-  xdotool type --delay 20 Net
-  xdotool key Tab
-  xdotool type --delay 20 secret99
-  xdotool key Tab Tab space
-  for _ in $(seq 100); do
-    grep -q '^uniClose' "$TAVROLINK_FAKE_LOG" 2>/dev/null && break
-    sleep 0.1
-  done
+  window=$(click_through_form "$TAVROLINK_FAKE_LOG") || fail "no window"
   python3 "$here/../support/close_window.py" "$window"
 }
 
