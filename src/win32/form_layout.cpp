@@ -34,6 +34,7 @@ SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi, int client
         label_width = std::max<int>(label_width, text_extent(dc, label).cx);
     }
     const SIZE button_text = text_extent(dc, controls.button);
+    const SIZE show_text = text_extent(dc, controls.show_password);
     SelectObject(dc, old_font);
     ReleaseDC(controls.button, dc);
 
@@ -45,17 +46,22 @@ SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi, int client
         std::max(static_cast<int>(button_text.cx) + scaled(24, dpi), scaled(75, dpi));
     const int button_height = text_height + scaled(10, dpi);
 
+    // The box and its gap, then the text.
+    const int show_width = show_text.cx + scaled(20, dpi);
     const int column_1 = pad + label_width + pad + pad;
     const int row_step = entry_height + 2 * pad;
-    const int natural_width = column_1 + entry_width + pad;
+    const int natural_width = column_1 + entry_width + pad + pad + show_width + pad;
     const int form_width = std::max(natural_width, client_width);
-    const int stretched_entry_width = form_width - column_1 - pad;
+    const int stretched_entry_width = form_width - column_1 - pad - pad - show_width - pad;
+    const int column_2 = form_width - pad - show_width;
     for (std::size_t row = 0; row < controls.entries.size(); ++row) {
         const int top = pad + static_cast<int>(row) * row_step;
         MoveWindow(controls.labels[row], pad, top + (entry_height - text_height) / 2, label_width,
                    text_height, TRUE);
         MoveWindow(controls.entries[row], column_1, top, stretched_entry_width, entry_height, TRUE);
     }
+    const int password_top = pad + static_cast<int>(controls.entries.size() - 1) * row_step;
+    MoveWindow(controls.show_password, column_2, password_top, show_width, entry_height, TRUE);
     const int button_top = pad + static_cast<int>(controls.entries.size()) * row_step;
     MoveWindow(controls.button, (form_width - button_width) / 2, button_top, button_width,
                button_height, TRUE);

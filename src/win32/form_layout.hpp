@@ -1,6 +1,7 @@
 // Places the form's controls in its grid: labels right-aligned in column 0, entries
-// in column 1, the button centred under both and the status line across both below
-// it, 5 px (at 96 DPI) around every control.
+// in column 1, "Show" beside the passphrase in column 2, the button centred under
+// them and the status line across them below it, 5 px (at 96 DPI) around every
+// control.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,8 @@
 struct FormControls {
     std::array<HWND, 5> labels;
     std::array<HWND, 5> entries;
+    // Beside the passphrase's entry.
+    HWND show_password;
     HWND button;
     HWND status;
 };

@@ -11,6 +11,7 @@
 #include "display_scale.hpp"
 #include "form_layout.hpp"
 #include "form_texts.hpp"
+#include "question_box.hpp"
 #include "send_cycle.hpp"
 #include "windows_text.hpp"
 
@@ -73,6 +74,11 @@ WifiSettingTool::WifiSettingTool(HWND master) : master(master) {
     password_entry = add_entry(control_ids::password_entry, "", ES_PASSWORD);
     // Common Controls 6 would show a bullet; the form shows one "*" per character.
     SendMessageW(password_entry, EM_SETPASSWORDCHAR, L'*', 0);
+    // Beside the passphrase, before the button in the Tab order; unchecked at every start.
+    show_password_check =
+        CreateWindowExW(0, WC_BUTTONW, wide_from_utf8(form_texts::show_password).c_str(),
+                        child_style | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 0, master,
+                        id_handle(control_ids::show_password), nullptr, nullptr);
     set_button = CreateWindowExW(0, WC_BUTTONW, wide_from_utf8(form_texts::set_button).c_str(),
                                  child_style | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, master,
                                  id_handle(control_ids::set_button), nullptr, nullptr);
@@ -123,9 +129,9 @@ HWND WifiSettingTool::add_entry(int id, const char* initial_text, DWORD style) {
 void WifiSettingTool::apply_font(UINT new_dpi) {
     dpi = new_dpi;
     HFONT new_font = create_message_font(dpi);
-    for (HWND control :
-         {ip_label, netmask_label, gateway_label, ssid_label, password_label, ip_entry,
-          netmask_entry, gateway_entry, ssid_entry, password_entry, set_button, status_line}) {
+    for (HWND control : {ip_label, netmask_label, gateway_label, ssid_label, password_label,
+                         ip_entry, netmask_entry, gateway_entry, ssid_entry, password_entry,
+                         show_password_check, set_button, status_line}) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
     }
     if (font != nullptr) {
@@ -138,6 +144,7 @@ void WifiSettingTool::lay_out() {
     const FormControls controls{
         {ip_label, netmask_label, gateway_label, ssid_label, password_label},
         {ip_entry, netmask_entry, gateway_entry, ssid_entry, password_entry},
+        show_password_check,
         set_button,
         status_line};
     RECT client{};
@@ -157,6 +164,11 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
             case WM_COMMAND:
                 if (LOWORD(wparam) == control_ids::set_button && HIWORD(wparam) == BN_CLICKED) {
                     on_set_button_clicked();
+                    result = 0;
+                    return true;
+                }
+                if (LOWORD(wparam) == control_ids::show_password && HIWORD(wparam) == BN_CLICKED) {
+                    on_show_password_clicked();
                     result = 0;
                     return true;
                 }
@@ -260,8 +272,50 @@ void WifiSettingTool::set_wifi() {
         show_error(error);
         return;
     }
+    if (const auto problems = check_values(settings);
+        !problems.empty() && !confirm_send(problems)) {
+        return;
+    }
     const WifiCommandBlock wifi_settings = compose_wifi_block(settings);
     send_to_printer(wifi_settings);
+}
+
+bool WifiSettingTool::confirm_send(const std::vector<ValueProblem>& problems) {
+    std::string text;
+    for (const ValueProblem& problem : problems) {
+        text += problem.text + "\n";
+    }
+    text += std::string("\n") + form_texts::send_anyway;
+    if (ask_yes_no(master, wide_from_utf8(form_texts::check_title), wide_from_utf8(text))) {
+        return true;
+    }
+    HWND entry = entry_of(problems.front().field);
+    focus_to_restore = entry;
+    SetFocus(entry);
+    SendMessageW(entry, EM_SETSEL, 0, -1);
+    return false;
+}
+
+HWND WifiSettingTool::entry_of(FormField field) const {
+    switch (field) {
+        case FormField::ip:
+            return ip_entry;
+        case FormField::netmask:
+            return netmask_entry;
+        case FormField::gateway:
+            return gateway_entry;
+        case FormField::ssid:
+            return ssid_entry;
+        case FormField::password:
+            break;
+    }
+    return password_entry;
+}
+
+void WifiSettingTool::on_show_password_clicked() {
+    const bool shown = SendMessageW(show_password_check, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    SendMessageW(password_entry, EM_SETPASSWORDCHAR, shown ? 0 : L'*', 0);
+    InvalidateRect(password_entry, nullptr, TRUE);
 }
 
 void WifiSettingTool::send_to_printer(const WifiCommandBlock& message) {

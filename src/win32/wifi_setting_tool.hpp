@@ -7,9 +7,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "printer.hpp"
 #include "send_outcome.hpp"
+#include "value_checks.hpp"
 #include "wifi_settings.hpp"
 
 struct SendJob;
@@ -53,6 +55,11 @@ class WifiSettingTool {
     void restore_focus();
     void show_status(const std::string& text);
     void show_error(const char* text);
+    // Lists the problems and asks whether to send anyway; No puts the focus in the
+    // first field named.
+    bool confirm_send(const std::vector<ValueProblem>& problems);
+    HWND entry_of(FormField field) const;
+    void on_show_password_clicked();
     std::string text_of(HWND entry) const;
 
     HWND master;
@@ -66,6 +73,7 @@ class WifiSettingTool {
     HWND ssid_entry;
     HWND password_label;
     HWND password_entry;
+    HWND show_password_check;
     HWND set_button;
     HWND status_line;
     HFONT font = nullptr;

@@ -185,6 +185,18 @@ class ProgramWindow {
         return true;
     }
 
+    // The question "Check the settings", once it shows; it is answered Yes or No.
+    bool answer_question(bool yes) const {
+        HWND found = nullptr;
+        if (!wait_until([&] {
+                return (found = find_window(L"Check the settings", L"#32770")) != nullptr;
+            })) {
+            return false;
+        }
+        PostMessageW(found, WM_COMMAND, yes ? IDYES : IDNO, 0);
+        return true;
+    }
+
     std::wstring text(int id) const { return text_of(control(id)); }
     std::wstring status() const { return text(control_ids::status_line); }
     // Until the status line shows how the send ended.
@@ -242,6 +254,8 @@ TEST(WindowTest, CompleteFormReachesTheDriver) {
     program.set_text(control_ids::ssid_entry, L"Caf\u00e9 \"N\", 2");
     program.set_text(control_ids::password_entry, L"hunter2secret");
     program.click();
+    // Quotes inside a value are sent as typed, once the operator says so.
+    ASSERT_TRUE(program.answer_question(true));
     ASSERT_TRUE(wait_until([&] {
         return program.driver_log().find("uniClose") != std::string::npos;
     })) << program.driver_log();
@@ -284,7 +298,8 @@ TEST(WindowTest, TabFollowsTheRowsAndReturnPressesNothing) {
         [&] { return program.focused() == program.control(control_ids::ip_entry); }, 5s));
     for (const int id :
          {control_ids::netmask_entry, control_ids::gateway_entry, control_ids::ssid_entry,
-          control_ids::password_entry, control_ids::set_button, control_ids::ip_entry}) {
+          control_ids::password_entry, control_ids::show_password, control_ids::set_button,
+          control_ids::ip_entry}) {
         PostMessageW(program.focused(), WM_KEYDOWN, VK_TAB, 1);
         ASSERT_TRUE(wait_until([&] { return program.focused() == program.control(id); }, 5s))
             << "focus did not reach control " << id;
@@ -364,6 +379,34 @@ TEST(WindowTest, TypingRightAfterStartFillsTheIpEntryAndFocusSurvivesASwitch) {
     EXPECT_TRUE(wait_until(
         [&] { return program.focused() == program.control(control_ids::ssid_entry); }, 5s));
     DestroyWindow(other);
+}
+
+// Values that look wrong are a question, not a refusal; "Show" reveals the passphrase.
+TEST(WindowTest, WrongLookingValuesAskFirstAndShowRevealsThePassphrase) {
+    ProgramWindow program;
+    ASSERT_NE(program.window(), nullptr);
+    program.set_text(control_ids::ip_entry, L"192.168.1.1000");
+    program.set_text(control_ids::ssid_entry, L"Net");
+    program.set_text(control_ids::password_entry, L"secret99");
+    program.click();
+    ASSERT_TRUE(program.answer_question(false));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(program.driver_log(), "");
+    EXPECT_TRUE(wait_until(
+        [&] { return program.focused() == program.control(control_ids::ip_entry); }, 5s));
+    program.click();
+    ASSERT_TRUE(program.answer_question(true));
+    ASSERT_TRUE(program.wait_until_sent());
+    EXPECT_NE(program.driver_log().find("uniWrite"), std::string::npos);
+
+    const HWND password = program.control(control_ids::password_entry);
+    EXPECT_EQ(SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0), L'*');
+    SendMessageW(program.control(control_ids::show_password), BM_CLICK, 0, 0);
+    EXPECT_TRUE(
+        wait_until([&] { return SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0) == 0; }, 5s));
+    SendMessageW(program.control(control_ids::show_password), BM_CLICK, 0, 0);
+    EXPECT_TRUE(
+        wait_until([&] { return SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0) == L'*'; }, 5s));
 }
 
 // A library that exports its functions only as _name@N, as Microsoft's tools make
