@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -49,7 +50,10 @@ SlowReader read_slowly(int fd, std::size_t total, std::size_t chunk,
         if (poll(&ready, 1, 10000) <= 0) {
             break;
         }
-        const ssize_t n = ::read(fd, buffer.data(), chunk);
+        // Never past stop_after: a short read must not make the next one overshoot.
+        const std::size_t wanted =
+            std::min({chunk, total - reader.received.size(), stop_after - reader.received.size()});
+        const ssize_t n = ::read(fd, buffer.data(), wanted);
         if (n <= 0) {
             break;
         }
