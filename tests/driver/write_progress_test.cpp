@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -118,7 +119,15 @@ TEST_F(WriteProgressTest, CloseWaitsForAWriteInProgress) {
     auto reader = std::async(std::launch::async, read_slowly, port.master(), block.size(), 4096,
                              1ms, block.size());
     std::int32_t written = -1;
-    std::thread writer([&] { written = write(handle, block); });
+    std::atomic<bool> writing{false};
+    std::thread writer([&] {
+        writing = true;
+        written = write(handle, block);
+    });
+    // The write takes some 50 ms at the reader's pace; the close comes in the middle.
+    while (!writing) {
+        std::this_thread::yield();
+    }
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(driver.uniClose(handle), 1);
     writer.join();
