@@ -118,10 +118,11 @@ int run_command_line(const std::vector<std::string>& arguments) {
     }
 
     // Values that look wrong stop the run unless --force says to send them anyway.
-    for (const ValueProblem& problem : check_values(settings)) {
+    const std::vector<ValueProblem> problems = check_values(settings);
+    for (const ValueProblem& problem : problems) {
         report_error(options.force ? "warning: " + problem.text : problem.text);
     }
-    if (!options.force && !check_values(settings).empty()) {
+    if (!options.force && !problems.empty()) {
         return exit_usage;
     }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "form_texts.hpp"
+
 namespace {
 
 // Four decimal parts 0-255 separated by dots: no blanks, no signs, no empty part.
@@ -154,4 +156,12 @@ std::vector<ValueProblem> check_values(const WifiSettings& settings) {
         problems.begin(), problems.end(),
         [](const ValueProblem& a, const ValueProblem& b) { return a.field < b.field; });
     return problems;
+}
+
+std::string send_anyway_question(const std::vector<ValueProblem>& problems) {
+    std::string text;
+    for (const ValueProblem& problem : problems) {
+        text += problem.text + "\n";
+    }
+    return text + "\n" + form_texts::send_anyway;
 }

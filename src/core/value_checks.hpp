@@ -20,3 +20,7 @@ struct ValueProblem {
 // Every problem, in the form's order of fields. Meant for values that passed the
 // refusals (none empty, no control characters).
 std::vector<ValueProblem> check_values(const WifiSettings& settings);
+
+// The question a window asks about them: every problem on its own line, then
+// "Send anyway?".
+std::string send_anyway_question(const std::vector<ValueProblem>& problems);

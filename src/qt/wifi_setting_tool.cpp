@@ -114,11 +114,7 @@ void WifiSettingTool::set_wifi() {
 }
 
 bool WifiSettingTool::confirm_send(const std::vector<ValueProblem>& problems) {
-    QString text;
-    for (const ValueProblem& problem : problems) {
-        text += QString::fromStdString(problem.text) + "\n";
-    }
-    text += QString("\n") + form_texts::send_anyway;
+    const QString text = QString::fromStdString(send_anyway_question(problems));
     bool send = false;
     {
         QMessageBox box(QMessageBox::Warning, form_texts::check_title, text,

@@ -281,12 +281,8 @@ void WifiSettingTool::set_wifi() {
 }
 
 bool WifiSettingTool::confirm_send(const std::vector<ValueProblem>& problems) {
-    std::string text;
-    for (const ValueProblem& problem : problems) {
-        text += problem.text + "\n";
-    }
-    text += std::string("\n") + form_texts::send_anyway;
-    if (ask_yes_no(master, wide_from_utf8(form_texts::check_title), wide_from_utf8(text))) {
+    if (ask_yes_no(master, wide_from_utf8(form_texts::check_title),
+                   wide_from_utf8(send_anyway_question(problems)))) {
         return true;
     }
     HWND entry = entry_of(problems.front().field);
