@@ -13,6 +13,8 @@
 #include "click_boundary.hpp"
 #include "close_during_send.hpp"
 #include "form_texts.hpp"
+#include "network_manager_networks.hpp"
+#include "network_name_box.hpp"
 #include "send_cycle.hpp"
 
 namespace {
@@ -39,7 +41,12 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
     netmask_entry->setText(form_texts::initial_netmask);
     gateway_entry = add_row(2, form_texts::gateway_label, gateway_label);
     gateway_entry->setText(form_texts::initial_gateway);
-    ssid_entry = add_row(3, form_texts::ssid_label, ssid_label);
+    // The networks in range to pick from; the text stays what is typed.
+    ssid_box = new NetworkNameBox(read_network_manager_networks, master);
+    add_row(3, form_texts::ssid_label, ssid_label, ssid_box);
+    ssid_entry = ssid_box->lineEdit();
+    ssid_box->setObjectName("ssid_box");
+    ssid_entry->setObjectName("ssid_entry");
     password_entry = add_row(4, form_texts::password_label, password_label);
     password_entry->setEchoMode(QLineEdit::Password);
     // Qt's own mask character is a bullet; the form shows one "*" per character.
@@ -78,17 +85,21 @@ WifiSettingTool::~WifiSettingTool() {
 }
 
 QLineEdit* WifiSettingTool::add_row(int row, const char* label_text, QLabel*& label) {
+    auto* entry = new QLineEdit(master);
+    add_row(row, label_text, label, entry);
+    return entry;
+}
+
+void WifiSettingTool::add_row(int row, const char* label_text, QLabel*& label, QWidget* field) {
     auto* grid = static_cast<QGridLayout*>(master->layout());
     label = new QLabel(label_text, master);
-    auto* entry = new QLineEdit(master);
     // The buddy lets screen readers name each entry after its label.
-    label->setBuddy(entry);
+    label->setBuddy(field);
     const QString name = QString(label_text).chopped(1).toLower();
     label->setObjectName(name + "_label");
-    entry->setObjectName(name + "_entry");
+    field->setObjectName(name + "_entry");
     grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(entry, row, 1);
-    return entry;
+    grid->addWidget(field, row, 1);
 }
 
 bool WifiSettingTool::is_sending() const {
@@ -141,7 +152,7 @@ QWidget* WifiSettingTool::widget_of(FormField field) const {
         case FormField::gateway:
             return gateway_entry;
         case FormField::ssid:
-            return ssid_entry;
+            return ssid_box;
         case FormField::password:
             break;
     }

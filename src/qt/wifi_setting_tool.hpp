@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class CloseDuringSend;
+class NetworkNameBox;
 
 class WifiSettingTool {
   public:
@@ -36,6 +37,7 @@ class WifiSettingTool {
 
   private:
     QLineEdit* add_row(int row, const char* label_text, QLabel*& label);
+    void add_row(int row, const char* label_text, QLabel*& label, QWidget* field);
     // The button's click: nothing thrown may unwind into Qt's event loop.
     void on_set_button_clicked();
     void on_send_finished();
@@ -54,6 +56,8 @@ class WifiSettingTool {
     QLabel* gateway_label;
     QLineEdit* gateway_entry;
     QLabel* ssid_label;
+    NetworkNameBox* ssid_box;
+    // The box's own entry: the text typed or picked.
     QLineEdit* ssid_entry;
     QLabel* password_label;
     QLineEdit* password_entry;

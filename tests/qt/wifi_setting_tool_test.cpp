@@ -10,6 +10,7 @@
 
 #include "captured_output.hpp"
 #include "fake_driver.hpp"
+#include "network_name_box.hpp"
 #include "window_fixture.hpp"
 
 using namespace std::chrono_literals;
@@ -65,6 +66,7 @@ class WifiSettingToolTest : public QObject {
     void closing_during_a_send_lets_it_finish();
     void values_that_look_wrong_ask_first();
     void show_reveals_the_passphrase();
+    void ssid_list_is_empty_without_network_manager();
 
   private:
     FakeDriver driver;
@@ -100,7 +102,7 @@ void WifiSettingToolTest::initial_form() {
     QVERIFY(window.entry(key) != nullptr);
     QCOMPARE(window.label(key)->text(), label_text);
     QCOMPARE(window.entry(key)->text(), initial_text);
-    QCOMPARE(window.label(key)->buddy(), window.entry(key));
+    QCOMPARE(window.label(key)->buddy(), window.field(key));
     QCOMPARE(window.entry(key)->echoMode(),
              name == "password" ? QLineEdit::Password : QLineEdit::Normal);
 }
@@ -118,7 +120,7 @@ void WifiSettingToolTest::labels_right_aligned_and_button_centred_across_both_co
     const char* names[] = {"ip", "netmask", "gateway", "ssid", "password"};
     for (int row = 0; row < 5; ++row) {
         QCOMPARE(grid->itemAtPosition(row, 0)->widget(), window.label(names[row]));
-        QCOMPARE(grid->itemAtPosition(row, 1)->widget(), window.entry(names[row]));
+        QCOMPARE(grid->itemAtPosition(row, 1)->widget(), window.field(names[row]));
         QVERIFY(grid->itemAtPosition(row, 0)->alignment() & Qt::AlignRight);
     }
     int row, column, row_span, column_span;
@@ -148,7 +150,7 @@ void WifiSettingToolTest::tab_moves_through_entries_then_button() {
     QWidget* show = window.master->findChild<QCheckBox*>("show_password_check");
     const QList<QWidget*> order = {window.entry("netmask"),
                                    window.entry("gateway"),
-                                   window.entry("ssid"),
+                                   window.field("ssid"),
                                    window.entry("password"),
                                    show,
                                    window.button(),
@@ -423,6 +425,19 @@ void WifiSettingToolTest::show_reveals_the_passphrase() {
     // Every start begins hidden.
     WindowFixture again;
     QVERIFY(!again.master->findChild<QCheckBox*>("show_password_check")->isChecked());
+}
+
+void WifiSettingToolTest::ssid_list_is_empty_without_network_manager() {
+    // The test runs with no system bus at all.
+    WindowFixture window;
+    auto* box = dynamic_cast<NetworkNameBox*>(window.field("ssid"));
+    QVERIFY(box != nullptr);
+    QVERIFY(QTest::qWaitFor([&] { return !box->is_refreshing(); }));
+    QCOMPARE(box->count(), 0);
+    window.fill_complete_form();
+    const ShownBox shown = window.click_and_dismiss_box();
+    QVERIFY(!shown.shown);
+    QCOMPARE(driver.function_names().size(), size_t{3});
 }
 
 QTEST_MAIN(WifiSettingToolTest)

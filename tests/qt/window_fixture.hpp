@@ -31,6 +31,14 @@ class WindowFixture {
     QLineEdit* entry(const char* name) const {
         return master->findChild<QLineEdit*>(QString(name) + "_entry");
     }
+    // What holds the field in the grid and takes the focus: the entry, or for the SSID
+    // the combo box around it.
+    QWidget* field(const char* name) const {
+        if (QString(name) == "ssid") {
+            return master->findChild<QWidget*>("ssid_box");
+        }
+        return entry(name);
+    }
     QLabel* label(const char* name) const {
         return master->findChild<QLabel*>(QString(name) + "_label");
     }

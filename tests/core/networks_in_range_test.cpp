@@ -1,0 +1,57 @@
+#include "networks_in_range.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(NetworksInRangeTest, StrongestFirstEachOnceAtItsStrongest) {
+    EXPECT_EQ(networks_in_range({{"Shop", 40}, {"Office", 80}, {"Shop", 90}, {"Cafe", 60}}),
+              (Names{"Shop", "Office", "Cafe"}));
+}
+
+TEST(NetworksInRangeTest, EqualStrengthsKeepTheOrderReported) {
+    EXPECT_EQ(networks_in_range({{"b", 50}, {"a", 50}, {"c", 50}}), (Names{"b", "a", "c"}));
+}
+
+TEST(NetworksInRangeTest, NamesThatCannotBeSentAsTypedAreLeftOut) {
+    EXPECT_EQ(networks_in_range({
+                  {"", 99},                        // hidden
+                  {"caf\xC3\xA9", 90},             // UTF-8: kept
+                  {"caf\xE9", 80},                 // Latin-1 byte
+                  {"ab\tcd", 70},                  // control character
+                  {std::string("a\0b", 3), 60},    // NUL inside
+                  {"\xF0\x9F\x93\xB6 Wi-Fi", 50},  // four-byte UTF-8: kept
+              }),
+              (Names{"caf\xC3\xA9", "\xF0\x9F\x93\xB6 Wi-Fi"}));
+    EXPECT_EQ(networks_in_range({}), Names{});
+}
+
+TEST(Utf8Test, AcceptsWellFormedAndRefusesEveryKindOfMalformed) {
+    struct Case {
+        const char* bytes;
+        bool valid;
+    };
+    for (const Case& c : {
+             Case{"plain", true},
+             Case{"\xC3\xA9\xE2\x82\xAC\xF4\x8F\xBF\xBF", true},  // é, €, U+10FFFF
+             Case{"\xC3", false},                                 // cut short
+             Case{"\xE2\x82", false},                             // cut short
+             Case{"\x80", false},                                 // lone continuation
+             Case{"\xC3\x28", false},                             // bad continuation
+             Case{"\xC0\xAF", false},                             // overlong "/"
+             Case{"\xE0\x80\xAF", false},                         // overlong "/"
+             Case{"\xED\xA0\x80", false},                         // UTF-16 surrogate
+             Case{"\xF4\x90\x80\x80", false},                     // past U+10FFFF
+             Case{"\xF8\x88\x80\x80\x80", false},                 // five-byte form
+             Case{"\xFF", false},
+         }) {
+        EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+    }
+}
+
+}  // namespace

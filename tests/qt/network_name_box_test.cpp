@@ -1,0 +1,118 @@
+// The SSID box on its own, fed by a reader that the test controls: what a new list
+// does to the text being typed, and when the list is read.
+#include <QLineEdit>
+#include <QTest>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "network_name_box.hpp"
+
+namespace {
+
+// Hands out the list the test set last, and counts the reads.
+struct ScriptedNetworks {
+    std::mutex lock;
+    std::vector<SeenNetwork> seen;
+    std::atomic<int> reads{0};
+
+    void set(std::vector<SeenNetwork> networks) {
+        const std::lock_guard guard(lock);
+        seen = std::move(networks);
+    }
+    NetworkNameBox::Reader reader() {
+        return [this] {
+            ++reads;
+            const std::lock_guard guard(lock);
+            return seen;
+        };
+    }
+};
+
+QStringList items_of(const QComboBox& box) {
+    QStringList items;
+    for (int i = 0; i < box.count(); ++i) {
+        items << box.itemText(i);
+    }
+    return items;
+}
+
+void type_into(QLineEdit* entry, const QString& text) {
+    for (const QChar character : text) {
+        QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+    }
+}
+
+}  // namespace
+
+class NetworkNameBoxTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        networks = std::make_unique<ScriptedNetworks>();
+        networks->set({{"Office", 40}, {"Shop", 80}, {"", 90}});
+    }
+
+    void list_is_read_at_start_and_leaves_the_text_empty() {
+        NetworkNameBox box(networks->reader(), nullptr);
+        QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
+        QCOMPARE(items_of(box), (QStringList{"Shop", "Office"}));
+        // A list must not pick a network for the operator.
+        QCOMPARE(box.text(), QString());
+        QCOMPARE(networks->reads.load(), 1);
+    }
+
+    void opening_the_list_reads_it_again() {
+        NetworkNameBox box(networks->reader(), nullptr);
+        box.show();
+        QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
+        networks->set({{"Kitchen", 30}});
+        box.showPopup();
+        QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
+        QCOMPARE(networks->reads.load(), 2);
+        QCOMPARE(items_of(box), QStringList{"Kitchen"});
+        box.hidePopup();
+    }
+
+    void typed_text_survives_a_new_list() {
+        NetworkNameBox box(networks->reader(), nullptr);
+        box.show();
+        QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
+        type_into(box.lineEdit(), "Caf");
+        box.lineEdit()->setSelection(1, 2);
+        networks->set({{"Cafe", 70}, {"Shop", 80}});
+        box.refresh();
+        QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
+        QCOMPARE(items_of(box), (QStringList{"Shop", "Cafe"}));
+        QCOMPARE(box.text(), QString("Caf"));
+        QCOMPARE(box.lineEdit()->selectedText(), QString("af"));
+    }
+
+    void typing_is_never_completed_nor_added_to_the_list() {
+        NetworkNameBox box(networks->reader(), nullptr);
+        box.show();
+        QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
+        box.lineEdit()->setFocus();
+        type_into(box.lineEdit(), "Off");
+        QCOMPARE(box.text(), QString("Off"));
+        QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+        QCOMPARE(box.text(), QString("Off"));
+        QCOMPARE(items_of(box), (QStringList{"Shop", "Office"}));
+    }
+
+    void picking_a_name_fills_in_the_text() {
+        NetworkNameBox box(networks->reader(), nullptr);
+        QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
+        type_into(box.lineEdit(), "typed");
+        box.setCurrentIndex(1);
+        QCOMPARE(box.text(), QString("Office"));
+    }
+
+  private:
+    std::unique_ptr<ScriptedNetworks> networks;
+};
+
+QTEST_MAIN(NetworkNameBoxTest)
+#include "network_name_box_test.moc"
