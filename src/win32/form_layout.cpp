@@ -12,6 +12,8 @@ constexpr int padding = 5;
 constexpr int entry_characters = 20;
 // The status line wraps; a driver's reason with a path in it takes up to three lines.
 constexpr int status_lines = 3;
+// Names the drop-down list shows before it scrolls.
+constexpr int dropdown_rows = 8;
 
 SIZE text_extent(HDC dc, HWND control) {
     const int length = GetWindowTextLengthW(control);
@@ -58,6 +60,14 @@ SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi, int client
         const int top = pad + static_cast<int>(row) * row_step;
         MoveWindow(controls.labels[row], pad, top + (entry_height - text_height) / 2, label_width,
                    text_height, TRUE);
+        if (controls.entries[row] == controls.dropdown) {
+            // A combo box's height takes in its list; its field is as high as an entry.
+            SendMessageW(controls.dropdown, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                         entry_height - scaled(6, dpi));
+            MoveWindow(controls.dropdown, column_1, top, stretched_entry_width,
+                       entry_height + dropdown_rows * text_height, TRUE);
+            continue;
+        }
         MoveWindow(controls.entries[row], column_1, top, stretched_entry_width, entry_height, TRUE);
     }
     const int password_top = pad + static_cast<int>(controls.entries.size() - 1) * row_step;

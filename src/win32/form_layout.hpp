@@ -11,6 +11,8 @@
 struct FormControls {
     std::array<HWND, 5> labels;
     std::array<HWND, 5> entries;
+    // The one among the entries that is a combo box with a drop-down list.
+    HWND dropdown;
     // Beside the passphrase's entry.
     HWND show_password;
     HWND button;

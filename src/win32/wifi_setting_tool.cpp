@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <iostream>
+#include <optional>
 
 #include "click_boundary.hpp"
 #include "control_ids.hpp"
@@ -14,6 +15,7 @@
 #include "question_box.hpp"
 #include "send_cycle.hpp"
 #include "windows_text.hpp"
+#include "wlan_networks.hpp"
 
 namespace {
 
@@ -21,6 +23,8 @@ constexpr DWORD child_style = WS_CHILD | WS_VISIBLE;
 
 // Posted by the worker thread when its send cycle has ended.
 constexpr UINT send_finished_message = WM_APP + 1;
+// Posted by the listing thread when it has read the networks in range.
+constexpr UINT networks_read_message = WM_APP + 2;
 
 HMENU id_handle(int id) {
     return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
@@ -59,6 +63,36 @@ unsigned __stdcall run_send_job(void* parameter) {
 
 }  // namespace
 
+// One reading of the networks in range, on the listing thread, which fills in
+// `names` and posts networks_read_message to `master`.
+struct NetworksJob {
+    HWND master;
+    std::vector<std::string> names;
+};
+
+namespace {
+
+unsigned __stdcall run_networks_job(void* parameter) {
+    auto* job = static_cast<NetworksJob*>(parameter);
+    try {
+        job->names = networks_in_range(read_wlan_networks());
+    } catch (...) {
+        // An empty list: the entry works as before.
+        job->names.clear();
+    }
+    PostMessageW(job->master, networks_read_message, 0, 0);
+    return 0;
+}
+
+std::wstring window_text(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
+    return text;
+}
+
+}  // namespace
+
 WifiSettingTool::WifiSettingTool(HWND master) : master(master) {
     SetWindowTextW(master, wide_from_utf8(form_texts::window_title).c_str());
     // Created row by row, so that Tab follows the rows.
@@ -69,7 +103,11 @@ WifiSettingTool::WifiSettingTool(HWND master) : master(master) {
     gateway_label = add_label(2, form_texts::gateway_label);
     gateway_entry = add_entry(control_ids::gateway_entry, form_texts::initial_gateway);
     ssid_label = add_label(3, form_texts::ssid_label);
-    ssid_entry = add_entry(control_ids::ssid_entry, "");
+    // The networks in range to pick from; the text stays what is typed.
+    ssid_entry =
+        CreateWindowExW(0, WC_COMBOBOXW, L"",
+                        child_style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0,
+                        0, 0, 0, master, id_handle(control_ids::ssid_entry), nullptr, nullptr);
     password_label = add_label(4, form_texts::password_label);
     password_entry = add_entry(control_ids::password_entry, "", ES_PASSWORD);
     // Common Controls 6 would show a bullet; the form shows one "*" per character.
@@ -95,12 +133,15 @@ WifiSettingTool::WifiSettingTool(HWND master) : master(master) {
     // its text selected so that typing replaces it.
     focus_to_restore = ip_entry;
     SendMessageW(ip_entry, EM_SETSEL, 0, -1);
+    refresh_networks();
 }
 
 WifiSettingTool::~WifiSettingTool() {
-    if (send_thread != nullptr) {
-        WaitForSingleObject(send_thread, INFINITE);
-        CloseHandle(send_thread);
+    for (HANDLE thread : {send_thread, networks_thread}) {
+        if (thread != nullptr) {
+            WaitForSingleObject(thread, INFINITE);
+            CloseHandle(thread);
+        }
     }
     if (IsWindow(master)) {
         SetWindowLongPtrW(master, GWLP_USERDATA, 0);
@@ -144,6 +185,7 @@ void WifiSettingTool::lay_out() {
     const FormControls controls{
         {ip_label, netmask_label, gateway_label, ssid_label, password_label},
         {ip_entry, netmask_entry, gateway_entry, ssid_entry, password_entry},
+        ssid_entry,
         show_password_check,
         set_button,
         status_line};
@@ -172,7 +214,16 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
                     result = 0;
                     return true;
                 }
+                if (LOWORD(wparam) == control_ids::ssid_entry) {
+                    on_ssid_box_notification(HIWORD(wparam));
+                    result = 0;
+                    return true;
+                }
                 return false;
+            case networks_read_message:
+                on_networks_read();
+                result = 0;
+                return true;
             case send_finished_message:
                 on_send_finished();
                 result = 0;
@@ -288,7 +339,11 @@ bool WifiSettingTool::confirm_send(const std::vector<ValueProblem>& problems) {
     HWND entry = entry_of(problems.front().field);
     focus_to_restore = entry;
     SetFocus(entry);
-    SendMessageW(entry, EM_SETSEL, 0, -1);
+    if (entry == ssid_entry) {
+        SendMessageW(entry, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    } else {
+        SendMessageW(entry, EM_SETSEL, 0, -1);
+    }
     return false;
 }
 
@@ -312,6 +367,65 @@ void WifiSettingTool::on_show_password_clicked() {
     const bool shown = SendMessageW(show_password_check, BM_GETCHECK, 0, 0) == BST_CHECKED;
     SendMessageW(password_entry, EM_SETPASSWORDCHAR, shown ? 0 : L'*', 0);
     InvalidateRect(password_entry, nullptr, TRUE);
+}
+
+void WifiSettingTool::refresh_networks() {
+    if (networks_thread != nullptr) {
+        return;
+    }
+    networks_job = std::make_unique<NetworksJob>(NetworksJob{master, {}});
+    networks_thread = reinterpret_cast<HANDLE>(
+        _beginthreadex(nullptr, 0, run_networks_job, networks_job.get(), 0, nullptr));
+}
+
+void WifiSettingTool::on_networks_read() {
+    if (networks_thread == nullptr) {
+        return;
+    }
+    WaitForSingleObject(networks_thread, INFINITE);
+    CloseHandle(networks_thread);
+    networks_thread = nullptr;
+    std::vector<std::wstring> names;
+    for (const std::string& name : networks_job->names) {
+        names.push_back(wide_from_utf8(name));
+    }
+    if (names == listed_networks) {
+        return;
+    }
+    // Emptying the list empties the edit field too; the text stays the operator's,
+    // with its selection.
+    const std::wstring text = window_text(ssid_entry);
+    const LRESULT selection = SendMessageW(ssid_entry, CB_GETEDITSEL, 0, 0);
+    SendMessageW(ssid_entry, CB_RESETCONTENT, 0, 0);
+    for (const std::wstring& name : names) {
+        SendMessageW(ssid_entry, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    SetWindowTextW(ssid_entry, text.c_str());
+    SendMessageW(
+        ssid_entry, CB_SETEDITSEL, 0,
+        MAKELPARAM(LOWORD(static_cast<DWORD>(selection)), HIWORD(static_cast<DWORD>(selection))));
+    listed_networks = std::move(names);
+}
+
+void WifiSettingTool::on_ssid_box_notification(WORD code) {
+    switch (code) {
+        case CBN_DROPDOWN:
+            // The list opens showing a name that begins like the text, and would put
+            // that name in the field when it closes unpicked; keep the text for then.
+            text_before_dropdown = window_text(ssid_entry);
+            refresh_networks();
+            break;
+        case CBN_SELENDCANCEL:
+            if (text_before_dropdown) {
+                SetWindowTextW(ssid_entry, text_before_dropdown->c_str());
+            }
+            break;
+        case CBN_CLOSEUP:
+            text_before_dropdown.reset();
+            break;
+        default:
+            break;
+    }
 }
 
 void WifiSettingTool::send_to_printer(const WifiCommandBlock& message) {

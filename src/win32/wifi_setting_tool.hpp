@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "wifi_settings.hpp"
 
 struct SendJob;
+struct NetworksJob;
 
 class WifiSettingTool {
   public:
@@ -60,6 +62,10 @@ class WifiSettingTool {
     bool confirm_send(const std::vector<ValueProblem>& problems);
     HWND entry_of(FormField field) const;
     void on_show_password_clicked();
+    // Reads the networks in range on a listing thread, unless a reading runs.
+    void refresh_networks();
+    void on_networks_read();
+    void on_ssid_box_notification(WORD code);
     std::string text_of(HWND entry) const;
 
     HWND master;
@@ -70,6 +76,7 @@ class WifiSettingTool {
     HWND gateway_label;
     HWND gateway_entry;
     HWND ssid_label;
+    // A combo box whose edit field holds the SSID, its list the networks in range.
     HWND ssid_entry;
     HWND password_label;
     HWND password_entry;
@@ -86,6 +93,12 @@ class WifiSettingTool {
     // The running cycle: what the worker thread reads and fills in.
     std::unique_ptr<SendJob> job;
     HANDLE send_thread = nullptr;
+    // The running reading of the networks in range, and the names listed now.
+    std::unique_ptr<NetworksJob> networks_job;
+    HANDLE networks_thread = nullptr;
+    std::vector<std::wstring> listed_networks;
+    // The SSID text while the list is open and nothing is picked yet.
+    std::optional<std::wstring> text_before_dropdown;
     // The operator closed the window during a send; it closes when the send ends.
     bool close_requested = false;
     // The control that had the focus when the window was last deactivated.

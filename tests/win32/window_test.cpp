@@ -171,6 +171,11 @@ class ProgramWindow {
         GetGUIThreadInfo(process_.dwThreadId, &info);
         return info.hwndFocus;
     }
+    // The focus is in the control, or in the edit field of a combo box.
+    bool has_focus(int id) const {
+        HWND now = focused();
+        return now != nullptr && (now == control(id) || GetParent(now) == control(id));
+    }
 
     // The error box, once it shows; its OK button is then pressed.
     bool take_box(Box& box, std::chrono::milliseconds limit = 20s) const {
@@ -294,14 +299,13 @@ TEST(WindowTest, TabFollowsTheRowsAndReturnPressesNothing) {
     program.set_text(control_ids::password_entry, L"secret");
     SetForegroundWindow(program.window());
     // The window opens with the focus in the first entry.
-    ASSERT_TRUE(wait_until(
-        [&] { return program.focused() == program.control(control_ids::ip_entry); }, 5s));
+    ASSERT_TRUE(wait_until([&] { return program.has_focus(control_ids::ip_entry); }, 5s));
     for (const int id :
          {control_ids::netmask_entry, control_ids::gateway_entry, control_ids::ssid_entry,
           control_ids::password_entry, control_ids::show_password, control_ids::set_button,
           control_ids::ip_entry}) {
         PostMessageW(program.focused(), WM_KEYDOWN, VK_TAB, 1);
-        ASSERT_TRUE(wait_until([&] { return program.focused() == program.control(id); }, 5s))
+        ASSERT_TRUE(wait_until([&] { return program.has_focus(id); }, 5s))
             << "focus did not reach control " << id;
         program.press_key(VK_RETURN);
     }
@@ -356,8 +360,7 @@ TEST(WindowTest, TypingRightAfterStartFillsTheIpEntryAndFocusSurvivesASwitch) {
     ProgramWindow program;
     ASSERT_NE(program.window(), nullptr);
     SetForegroundWindow(program.window());
-    ASSERT_TRUE(wait_until(
-        [&] { return program.focused() == program.control(control_ids::ip_entry); }, 5s));
+    ASSERT_TRUE(wait_until([&] { return program.has_focus(control_ids::ip_entry); }, 5s));
     // As in a dialog box, the entry's text is selected, so typing replaces it.
     for (const wchar_t key : std::wstring(L"10.0.0.5")) {
         PostMessageW(program.focused(), WM_CHAR, key, 1);
@@ -369,15 +372,13 @@ TEST(WindowTest, TypingRightAfterStartFillsTheIpEntryAndFocusSurvivesASwitch) {
         PostMessageW(program.focused(), WM_KEYDOWN, VK_TAB, 1);
         std::this_thread::sleep_for(100ms);
     }
-    ASSERT_TRUE(wait_until(
-        [&] { return program.focused() == program.control(control_ids::ssid_entry); }, 5s));
+    ASSERT_TRUE(wait_until([&] { return program.has_focus(control_ids::ssid_entry); }, 5s));
     HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                  100, 100, nullptr, nullptr, nullptr, nullptr);
     SetForegroundWindow(other);
     ASSERT_TRUE(wait_until([&] { return program.focused() == nullptr; }, 5s));
     SetForegroundWindow(program.window());
-    EXPECT_TRUE(wait_until(
-        [&] { return program.focused() == program.control(control_ids::ssid_entry); }, 5s));
+    EXPECT_TRUE(wait_until([&] { return program.has_focus(control_ids::ssid_entry); }, 5s));
     DestroyWindow(other);
 }
 
@@ -392,8 +393,7 @@ TEST(WindowTest, WrongLookingValuesAskFirstAndShowRevealsThePassphrase) {
     ASSERT_TRUE(program.answer_question(false));
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(program.driver_log(), "");
-    EXPECT_TRUE(wait_until(
-        [&] { return program.focused() == program.control(control_ids::ip_entry); }, 5s));
+    EXPECT_TRUE(wait_until([&] { return program.has_focus(control_ids::ip_entry); }, 5s));
     program.click();
     ASSERT_TRUE(program.answer_question(true));
     ASSERT_TRUE(program.wait_until_sent());
@@ -407,6 +407,25 @@ TEST(WindowTest, WrongLookingValuesAskFirstAndShowRevealsThePassphrase) {
     SendMessageW(program.control(control_ids::show_password), BM_CLICK, 0, 0);
     EXPECT_TRUE(
         wait_until([&] { return SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0) == L'*'; }, 5s));
+}
+
+// Wine has no WLAN service: the SSID's list stays empty, opening it changes nothing,
+// and the text typed is what is sent.
+TEST(WindowTest, SsidListIsEmptyWithoutAWlanServiceAndTheTextIsSent) {
+    ProgramWindow program;
+    ASSERT_NE(program.window(), nullptr);
+    const HWND box = program.control(control_ids::ssid_entry);
+    program.set_text(control_ids::ssid_entry, L"Off");
+    SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+    std::this_thread::sleep_for(500ms);
+    SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(program.text(control_ids::ssid_entry), L"Off");
+    program.set_text(control_ids::password_entry, L"secret99");
+    program.click();
+    ASSERT_TRUE(program.wait_until_sent());
+    EXPECT_NE(program.driver_log().find(hex("WLAN SSID \"Off\"\r\n")), std::string::npos)
+        << program.driver_log();
 }
 
 // A library that exports its functions only as _name@N, as Microsoft's tools make
