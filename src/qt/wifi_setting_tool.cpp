@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "accessibility_hooks.hpp"
 #include "click_boundary.hpp"
 #include "close_during_send.hpp"
 #include "form_texts.hpp"
@@ -30,6 +31,8 @@ std::string text_of(const QLineEdit* entry) {
 }  // namespace
 
 WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
+    install_accessibility_hooks();
+    expose_as_window(master);
     master->setWindowTitle(form_texts::window_title);
     auto* grid = new QGridLayout(master);
     grid->setContentsMargins(padding, padding, padding, padding);

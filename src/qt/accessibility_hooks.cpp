@@ -1,0 +1,99 @@
+#include "accessibility_hooks.hpp"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace {
+
+const char* const window_property = "wifi_setting_tool_window";
+
+QAccessibleInterface* window_interface(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget != nullptr && widget->isWindow() && widget->property(window_property).toBool()) {
+        // A plain QWidget would be a "filler"; screen readers look for a window at
+        // the top, named by its title.
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    }
+    return nullptr;
+}
+
+bool hides_its_text(QObject* object) {
+    const auto* entry = qobject_cast<QLineEdit*>(object);
+    return entry != nullptr && entry->echoMode() != QLineEdit::Normal;
+}
+
+QString masked(const QString& text) {
+    return QString(text.size(), QLatin1Char('*'));
+}
+
+QAccessible::UpdateHandler platform_handler = nullptr;
+
+void forward(QAccessibleEvent* event) {
+    if (platform_handler != nullptr) {
+        platform_handler(event);
+        return;
+    }
+    // Without a handler Qt hands the event to the platform's bridge; ours steps
+    // aside for that one call.
+    QAccessible::UpdateHandler ours = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(ours);
+}
+
+// Text events of an entry that hides its text carry one "*" per character, as the
+// entry shows it: the screen reader hears that a character was typed, and no program
+// on the accessibility bus learns which.
+void mask_hidden_text(QAccessibleEvent* event) {
+    QObject* object = event->object();
+    if (object == nullptr && event->accessibleInterface() != nullptr) {
+        object = event->accessibleInterface()->object();
+    }
+    if (object == nullptr || !hides_its_text(object)) {
+        forward(event);
+        return;
+    }
+    switch (event->type()) {
+        case QAccessible::TextInserted: {
+            const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+            QAccessibleTextInsertEvent safe(object, inserted->changePosition(),
+                                            masked(inserted->textInserted()));
+            forward(&safe);
+            return;
+        }
+        case QAccessible::TextRemoved: {
+            const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+            QAccessibleTextRemoveEvent safe(object, removed->changePosition(),
+                                            masked(removed->textRemoved()));
+            forward(&safe);
+            return;
+        }
+        case QAccessible::TextUpdated: {
+            const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+            QAccessibleTextUpdateEvent safe(object, updated->changePosition(),
+                                            masked(updated->textRemoved()),
+                                            masked(updated->textInserted()));
+            forward(&safe);
+            return;
+        }
+        default:
+            forward(event);
+            return;
+    }
+}
+
+}  // namespace
+
+void install_accessibility_hooks() {
+    static const bool installed = [] {
+        QAccessible::installFactory(window_interface);
+        platform_handler = QAccessible::installUpdateHandler(mask_hidden_text);
+        return true;
+    }();
+    (void)installed;
+}
+
+void expose_as_window(QWidget* window) {
+    window->setProperty(window_property, true);
+}
