@@ -409,6 +409,28 @@ TEST(WindowTest, WrongLookingValuesAskFirstAndShowRevealsThePassphrase) {
         wait_until([&] { return SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0) == L'*'; }, 5s));
 }
 
+// Screen readers name a control after the static text just before it in the window
+// order; each entry (the SSID's combo box too) has its label there, and the passphrase
+// entry is a password edit.
+TEST(WindowTest, EachEntryFollowsItsLabelForScreenReaders) {
+    ProgramWindow program;
+    ASSERT_NE(program.window(), nullptr);
+    const std::pair<int, const wchar_t*> rows[] = {{control_ids::ip_entry, L"IP:"},
+                                                   {control_ids::netmask_entry, L"Netmask:"},
+                                                   {control_ids::gateway_entry, L"Gateway:"},
+                                                   {control_ids::ssid_entry, L"SSID:"},
+                                                   {control_ids::password_entry, L"Password:"}};
+    for (const auto& [id, label] : rows) {
+        HWND before = GetWindow(program.control(id), GW_HWNDPREV);
+        ASSERT_NE(before, nullptr) << id;
+        wchar_t text[64] = {};
+        SendMessageW(before, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, label);
+    }
+    EXPECT_NE(GetWindowLongW(program.control(control_ids::password_entry), GWL_STYLE) & ES_PASSWORD,
+              0);
+}
+
 // Wine has no WLAN service: the SSID's list stays empty, opening it changes nothing,
 // and the text typed is what is sent.
 TEST(WindowTest, SsidListIsEmptyWithoutAWlanServiceAndTheTextIsSent) {
