@@ -27,6 +27,11 @@ inline constexpr const char* check_title = "Check the settings";
 inline constexpr const char* send_anyway = "Send anyway?";
 inline constexpr const char* show_password = "Show";
 
+// The printer row: which printer a click writes to, and a serial port's speed.
+inline constexpr const char* printer_label = "Printer:";
+inline constexpr const char* speed_label = "Speed:";
+inline constexpr const char* choose_printer_error = "Please choose the printer!";
+
 // The status line under the button: while a send runs, and how the last one ended.
 inline constexpr const char* sending = "Sending\u2026";
 inline constexpr const char* sent_at = "Sent to the printer at";

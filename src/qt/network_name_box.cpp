@@ -1,20 +1,18 @@
 #include "network_name_box.hpp"
 
 #include <QLineEdit>
-#include <QtConcurrent/QtConcurrentRun>
 
 NetworkNameBox::NetworkNameBox(Reader read_networks, QWidget* parent)
-    : QComboBox(parent), read_networks(std::move(read_networks)) {
+    : QComboBox(parent),
+      reading(
+          this, [read = std::move(read_networks)] { return networks_in_range(read()); },
+          [this](const std::vector<std::string>& names) { show_networks(names); }) {
     setEditable(true);
     // The text is exactly what was typed: nothing is added to the list on Return, and
     // nothing completes a name the operator began to type.
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    connect(&read_watcher, &QFutureWatcher<std::vector<std::string>>::finished, this, [this] {
-        refreshing = false;
-        show_networks(read_watcher.result());
-    });
     refresh();
 }
 
@@ -23,17 +21,11 @@ QString NetworkNameBox::text() const {
 }
 
 void NetworkNameBox::refresh() {
-    if (is_refreshing()) {
-        return;
-    }
-    refreshing = true;
-    // The worker gets its own copy of the reader and touches no widget.
-    read_watcher.setFuture(
-        QtConcurrent::run([read = read_networks] { return networks_in_range(read()); }));
+    reading.start();
 }
 
 bool NetworkNameBox::is_refreshing() const {
-    return refreshing;
+    return reading.is_running();
 }
 
 void NetworkNameBox::showPopup() {

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <QComboBox>
-#include <QFutureWatcher>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "background_read.hpp"
 #include "networks_in_range.hpp"
 
 class NetworkNameBox : public QComboBox {
@@ -29,9 +29,5 @@ class NetworkNameBox : public QComboBox {
   private:
     void show_networks(const std::vector<std::string>& names);
 
-    Reader read_networks;
-    QFutureWatcher<std::vector<std::string>> read_watcher;
-    // From the start of a read until its names are shown, which comes after the
-    // worker has finished.
-    bool refreshing = false;
+    BackgroundRead<std::vector<std::string>> reading;
 };

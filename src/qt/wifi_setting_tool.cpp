@@ -16,6 +16,7 @@
 #include "form_texts.hpp"
 #include "network_manager_networks.hpp"
 #include "network_name_box.hpp"
+#include "printer_box.hpp"
 #include "send_cycle.hpp"
 
 namespace {
@@ -62,12 +63,35 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
         password_entry->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     });
 
+    // Which printer a click writes to, and a serial port's speed (shown for one only).
+    printer_box = new PrinterBox(list_printers, master);
+    add_row(5, form_texts::printer_label, printer_label, printer_box);
+    printer_box->setObjectName("printer_box");
+    speed_box = new QComboBox(master);
+    for (const std::int32_t speed : serial_speeds) {
+        speed_box->addItem(QString::number(speed), speed);
+    }
+    speed_box->setCurrentIndex(speed_box->findData(default_serial_speed));
+    add_row(6, form_texts::speed_label, speed_label, speed_box);
+    speed_box->setObjectName("speed_box");
+    show_speed_row(false);
+    QObject::connect(printer_box, &QComboBox::currentIndexChanged, master, [this] {
+        const auto printer = printer_box->choice();
+        show_speed_row(printer && printer->kind == PrinterChoice::Kind::serial);
+    });
+    printer_box->on_listed([this] {
+        if (click_waiting_for_list) {
+            click_waiting_for_list = false;
+            on_set_button_clicked();
+        }
+    });
+
     set_button = new QPushButton(form_texts::set_button, master);
     set_button->setObjectName("set_button");
     // Return must not press the button, wherever the focus is.
     set_button->setAutoDefault(false);
     set_button->setDefault(false);
-    grid->addWidget(set_button, 5, 0, 1, 2, Qt::AlignHCenter);
+    grid->addWidget(set_button, 7, 0, 1, 2, Qt::AlignHCenter);
     QObject::connect(set_button, &QPushButton::clicked, master,
                      [this] { on_set_button_clicked(); });
 
@@ -76,7 +100,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
     status_label->setObjectName("status_label");
     status_label->setWordWrap(true);
     status_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    grid->addWidget(status_label, 6, 0, 1, 2);
+    grid->addWidget(status_label, 8, 0, 1, 2);
 
     QObject::connect(&send_watcher, &QFutureWatcher<SendOutcome>::finished, master,
                      [this] { on_send_finished(); });
@@ -119,12 +143,36 @@ void WifiSettingTool::set_wifi() {
         show_error(error);
         return;
     }
+    const std::optional<PrinterChoice> printer = chosen_printer();
+    if (!printer) {
+        if (printer_box->is_refreshing()) {
+            // The list is on its way; the click goes on once it is shown.
+            click_waiting_for_list = true;
+            return;
+        }
+        show_error(form_texts::choose_printer_error);
+        printer_box->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (const auto problems = check_values(settings);
         !problems.empty() && !confirm_send(problems)) {
         return;
     }
     const WifiCommandBlock wifi_settings = compose_wifi_block(settings);
-    send_to_printer(wifi_settings);
+    send_to_printer(wifi_settings, *printer);
+}
+
+std::optional<PrinterChoice> WifiSettingTool::chosen_printer() const {
+    std::optional<PrinterChoice> printer = printer_box->choice();
+    if (printer && printer->kind == PrinterChoice::Kind::serial) {
+        printer->baudrate = speed_box->currentData().toInt();
+    }
+    return printer;
+}
+
+void WifiSettingTool::show_speed_row(bool shown) {
+    speed_label->setVisible(shown);
+    speed_box->setVisible(shown);
 }
 
 bool WifiSettingTool::confirm_send(const std::vector<ValueProblem>& problems) {
@@ -162,14 +210,15 @@ QWidget* WifiSettingTool::widget_of(FormField field) const {
     return password_entry;
 }
 
-void WifiSettingTool::send_to_printer(const WifiCommandBlock& message) {
+void WifiSettingTool::send_to_printer(const WifiCommandBlock& message,
+                                      const PrinterChoice& printer) {
     dev = std::make_unique<Printer>();
     set_button->setEnabled(false);
     master->setCursor(Qt::BusyCursor);
     show_status(QString::fromUtf8(form_texts::sending));
     // The worker touches no widget: it only runs the cycle and returns its outcome.
     send_watcher.setFuture(QtConcurrent::run(
-        [printer = dev.get(), message] { return run_click_send_cycle(*printer, message); }));
+        [dev = dev.get(), message, printer] { return run_click_send_cycle(*dev, message, printer); }));
 }
 
 void WifiSettingTool::on_send_finished() {

@@ -4,8 +4,10 @@
 
 #include <QFutureWatcher>
 #include <memory>
+#include <optional>
 
 #include "printer.hpp"
+#include "printer_choice.hpp"
 #include "send_outcome.hpp"
 #include "value_checks.hpp"
 #include "wifi_settings.hpp"
@@ -17,6 +19,8 @@ class QPushButton;
 class QWidget;
 class CloseDuringSend;
 class NetworkNameBox;
+class PrinterBox;
+class QComboBox;
 
 class WifiSettingTool {
   public:
@@ -31,7 +35,7 @@ class WifiSettingTool {
     void set_wifi();
     // Starts the send cycle on a worker thread; the window goes on answering, and
     // the status line shows the outcome when the cycle ends.
-    void send_to_printer(const WifiCommandBlock& message);
+    void send_to_printer(const WifiCommandBlock& message, const PrinterChoice& printer);
 
     bool is_sending() const;
 
@@ -47,6 +51,10 @@ class WifiSettingTool {
     // focus in the first field named.
     bool confirm_send(const std::vector<ValueProblem>& problems);
     QWidget* widget_of(FormField field) const;
+    // The printer row's choice, at the speed chosen for a serial port; nullopt when
+    // nothing is chosen.
+    std::optional<PrinterChoice> chosen_printer() const;
+    void show_speed_row(bool shown);
 
     QWidget* master;
     QLabel* ip_label;
@@ -62,6 +70,12 @@ class WifiSettingTool {
     QLabel* password_label;
     QLineEdit* password_entry;
     QCheckBox* show_password_check;
+    QLabel* printer_label;
+    PrinterBox* printer_box;
+    QLabel* speed_label;
+    QComboBox* speed_box;
+    // A click came while the printer list was still on its way.
+    bool click_waiting_for_list = false;
     QPushButton* set_button;
     QLabel* status_label;
     // The printer of the most recent click, dropped when the next click replaces it;

@@ -110,6 +110,13 @@ std::int32_t TAVROLINK_CALL uniOpenCom(const char* comName, std::int32_t baudrat
 }
 #endif
 
+#ifdef FAKE_DRIVER_WITH_OPEN_USB_DEVICE
+// Our Linux library's opener of one chosen USB printer; the path is kept as com=.
+std::int32_t TAVROLINK_CALL uniOpenUsbDevice(const char* path) {
+    return record({.function = "uniOpenUsbDevice", .com_name = path}, open_result);
+}
+#endif
+
 #ifndef FAKE_DRIVER_WITHOUT_WRITE
 std::int32_t TAVROLINK_CALL uniWrite(std::int32_t handle, const char* bytes, std::int32_t count) {
     wait_while_held();

@@ -125,10 +125,13 @@ void WifiSettingToolTest::labels_right_aligned_and_button_centred_across_both_co
     }
     int row, column, row_span, column_span;
     grid->getItemPosition(grid->indexOf(window.button()), &row, &column, &row_span, &column_span);
-    QCOMPARE(row, 5);
+    QCOMPARE(row, 7);
     QCOMPARE(column, 0);
     QCOMPARE(column_span, 2);
-    QVERIFY(grid->itemAtPosition(5, 0)->alignment() & Qt::AlignHCenter);
+    QVERIFY(grid->itemAtPosition(7, 0)->alignment() & Qt::AlignHCenter);
+    // The printer and its speed between the passphrase and the button.
+    QCOMPARE(grid->itemAtPosition(5, 1)->widget(), window.printer_box());
+    QCOMPARE(grid->itemAtPosition(6, 1)->widget(), window.speed_box());
     // 5 px around every widget: 5 px to the window's edge, 10 px between neighbours.
     QCOMPARE(grid->contentsMargins(), QMargins(5, 5, 5, 5));
     QCOMPARE(grid->horizontalSpacing(), 10);
@@ -153,6 +156,7 @@ void WifiSettingToolTest::tab_moves_through_entries_then_button() {
                                    window.field("ssid"),
                                    window.entry("password"),
                                    show,
+                                   window.printer_box(),
                                    window.button(),
                                    window.entry("ip")};
     for (QWidget* expected : order) {
@@ -277,7 +281,7 @@ void WifiSettingToolTest::status_line_is_empty_until_the_first_click() {
     int row, column, row_span, column_span;
     grid->getItemPosition(grid->indexOf(window.status_label()), &row, &column, &row_span,
                           &column_span);
-    QCOMPARE(row, 6);
+    QCOMPARE(row, 8);
     QCOMPARE(column, 0);
     QCOMPARE(column_span, 2);
     // An incomplete form shows its box and leaves the status line as it was.

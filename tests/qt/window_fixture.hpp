@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "printer_box.hpp"
 #include "wifi_setting_tool.hpp"
 
 struct ShownBox {
@@ -26,7 +27,13 @@ struct ShownBox {
 
 class WindowFixture {
   public:
-    WindowFixture() : master(std::make_unique<QWidget>()), tool(master.get()) { master->show(); }
+    // Shown, with the printer list read: a click then never waits for it.
+    WindowFixture() : master(std::make_unique<QWidget>()), tool(master.get()) {
+        master->show();
+        if (!QTest::qWaitFor([this] { return !printer_box()->is_refreshing(); }, 20000)) {
+            qWarning("the printer list never came");
+        }
+    }
 
     QLineEdit* entry(const char* name) const {
         return master->findChild<QLineEdit*>(QString(name) + "_entry");
@@ -42,6 +49,8 @@ class WindowFixture {
     QLabel* label(const char* name) const {
         return master->findChild<QLabel*>(QString(name) + "_label");
     }
+    PrinterBox* printer_box() const { return master->findChild<PrinterBox*>("printer_box"); }
+    QComboBox* speed_box() const { return master->findChild<QComboBox*>("speed_box"); }
     QPushButton* button() const { return master->findChild<QPushButton*>("set_button"); }
     QLabel* status_label() const { return master->findChild<QLabel*>("status_label"); }
     QString status() const { return status_label()->text(); }

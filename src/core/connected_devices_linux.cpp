@@ -1,0 +1,73 @@
+// What is connected, on Linux, from sysfs: USB printers as the usblp driver's
+// usbmisc devices (lpN, with the interface's ieee1284_id), serial ports as the tty
+// devices backed by hardware.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "printer_list.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_attribute(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string value = text.str();
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\0')) {
+        value.pop_back();
+    }
+    return value;
+}
+
+// The names in a sysfs class folder; none when it is missing or unreadable.
+std::vector<std::string> class_members(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        names.push_back(it->path().filename().string());
+    }
+    return names;
+}
+
+bool has_device(const fs::path& member) {
+    std::error_code error;
+    return fs::exists(member / "device", error);
+}
+
+// A ttyS port is listed only with a UART behind it: the kernel keeps ports of type
+// 0 (none found) for every possible legacy port.
+bool is_serial_hardware(const std::string& name, const fs::path& member) {
+    if (!has_device(member)) {
+        return false;
+    }
+    if (name.rfind("ttyS", 0) == 0) {
+        const std::string type = read_attribute(member / "type");
+        return !type.empty() && type != "0";
+    }
+    return true;
+}
+
+}  // namespace
+
+ConnectedDevices find_connected_devices() {
+    ConnectedDevices devices;
+    const fs::path usbmisc = "/sys/class/usbmisc";
+    for (const std::string& name : class_members(usbmisc)) {
+        if (name.rfind("lp", 0) != 0) {
+            continue;
+        }
+        devices.usb_printers.push_back(
+            {name, "/dev/usb/" + name, read_attribute(usbmisc / name / "device" / "ieee1284_id")});
+    }
+    const fs::path tty = "/sys/class/tty";
+    for (const std::string& name : class_members(tty)) {
+        if (is_serial_hardware(name, tty / name)) {
+            devices.serial_ports.push_back(name);
+        }
+    }
+    return devices;
+}

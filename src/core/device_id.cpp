@@ -1,0 +1,78 @@
+#include "device_id.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "networks_in_range.hpp"
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool same_key(std::string_view key, std::string_view wanted) {
+    return key.size() == wanted.size() &&
+           std::equal(key.begin(), key.end(), wanted.begin(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+// Fit to show: no control bytes, and UTF-8 whatever the printer used.
+std::string readable(std::string_view raw) {
+    std::string text;
+    for (const char c : raw) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            text += c;
+        }
+    }
+    if (is_valid_utf8(text)) {
+        return text;
+    }
+    std::string latin1;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            latin1 += c;
+        } else {
+            latin1 += static_cast<char>(0xC0 | (byte >> 6));
+            latin1 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return latin1;
+}
+
+}  // namespace
+
+PrinterIdentity parse_device_id(std::string_view id) {
+    PrinterIdentity identity;
+    bool have_maker = false;
+    bool have_model = false;
+    while (!id.empty()) {
+        const std::size_t end = std::min(id.find(';'), id.size());
+        const std::string_view field = id.substr(0, end);
+        id.remove_prefix(std::min(end + 1, id.size()));
+        const std::size_t colon = field.find(':');
+        if (colon == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view key = trimmed(field.substr(0, colon));
+        const std::string value = std::string(trimmed(readable(field.substr(colon + 1))));
+        if (!have_maker && (same_key(key, "MFG") || same_key(key, "MANUFACTURER"))) {
+            identity.maker = value;
+            have_maker = true;
+        } else if (!have_model && (same_key(key, "MDL") || same_key(key, "MODEL"))) {
+            identity.model = value;
+            have_model = true;
+        }
+    }
+    return identity;
+}

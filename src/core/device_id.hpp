@@ -1,0 +1,16 @@
+// What a printer says it is: the maker and model fields of its IEEE 1284 device ID
+// ("MFG:Acme;MDL:Receipt 80;CMD:ESC/POS;").
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct PrinterIdentity {
+    // UTF-8, trimmed; empty when the ID has no such field.
+    std::string maker;
+    std::string model;
+};
+
+// Takes MFG or MANUFACTURER and MDL or MODEL (keys in any case; the first of each
+// wins). Control bytes are dropped, and a value that is no UTF-8 is read as Latin-1.
+PrinterIdentity parse_device_id(std::string_view id);

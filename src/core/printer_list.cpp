@@ -1,0 +1,76 @@
+#include "printer_list.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <tuple>
+
+#include "device_id.hpp"
+#include "driver_library.hpp"
+
+namespace {
+
+// "ttyUSB10" after "ttyUSB9": the name's letters, then its trailing number.
+std::tuple<std::string, unsigned long, std::string> natural_key(const std::string& name) {
+    std::size_t digits = name.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1])) != 0) {
+        --digits;
+    }
+    const std::string number = name.substr(digits);
+    return {name.substr(0, digits), number.empty() || number.size() > 9 ? 0 : std::stoul(number),
+            name};
+}
+
+bool naturally_before(const std::string& a, const std::string& b) {
+    return natural_key(a) < natural_key(b);
+}
+
+std::string usb_label(const FoundUsbPrinter& printer) {
+    const PrinterIdentity identity = parse_device_id(printer.device_id);
+    std::string name = identity.maker;
+    if (!identity.model.empty()) {
+        name += (name.empty() ? "" : " ") + identity.model;
+    }
+    if (name.empty()) {
+        return "USB printer (" + printer.node + ")";
+    }
+    return "USB: " + name + " (" + printer.node + ")";
+}
+
+}  // namespace
+
+PrinterList make_printer_list(ConnectedDevices devices, bool opens_usb_device) {
+    PrinterList list;
+    auto& printers = devices.usb_printers;
+    std::sort(printers.begin(), printers.end(), [](const auto& a, const auto& b) {
+        return naturally_before(a.node, b.node);
+    });
+    if (opens_usb_device && !printers.empty()) {
+        for (const FoundUsbPrinter& printer : printers) {
+            list.entries.push_back({usb_label(printer), PrinterChoice::usb_device(printer.path)});
+        }
+        if (printers.size() == 1) {
+            list.chosen = 0;
+        }
+    } else {
+        list.entries.push_back({"USB", PrinterChoice::usb()});
+        list.chosen = 0;
+    }
+    auto& ports = devices.serial_ports;
+    std::sort(ports.begin(), ports.end(), naturally_before);
+    for (const std::string& port : ports) {
+        list.entries.push_back(
+            {"Serial: " + port, PrinterChoice::serial(port, default_serial_speed)});
+    }
+    return list;
+}
+
+PrinterList list_printers() {
+    bool opens_usb_device = false;
+    try {
+        opens_usb_device = DriverLibrary::beside_executable().has_uniOpenUsbDevice();
+    } catch (const std::exception&) {
+        // No library: the entry "USB", whose click then says why nothing was sent.
+    }
+    return make_printer_list(find_connected_devices(), opens_usb_device);
+}

@@ -1,0 +1,55 @@
+// The printers a window offers: the USB printers and serial ports that are
+// connected, how each is named, and which one is chosen at first.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "printer_choice.hpp"
+
+struct FoundUsbPrinter {
+    // The kernel's name for it ("lp0") and its device node ("/dev/usb/lp0").
+    std::string node;
+    std::string path;
+    // Its IEEE 1284 device ID, empty when it gave none.
+    std::string device_id;
+};
+
+struct ConnectedDevices {
+    std::vector<FoundUsbPrinter> usb_printers;
+    // The names a serial opener takes: "ttyUSB0" on Linux, "COM3" on Windows.
+    std::vector<std::string> serial_ports;
+};
+
+struct PrinterEntry {
+    // "USB: Acme Receipt 80 (lp0)", "USB printer (lp1)", "USB", "Serial: ttyUSB0".
+    std::string label;
+    PrinterChoice choice;
+};
+
+struct PrinterList {
+    std::vector<PrinterEntry> entries;
+    // None when two or more USB printers leave the choice to the operator.
+    std::optional<std::size_t> chosen;
+};
+
+inline constexpr std::array<std::int32_t, 5> serial_speeds{9600, 19200, 38400, 57600, 115200};
+inline constexpr std::int32_t default_serial_speed = 19200;
+
+// The USB printers by name when the library can open one of them
+// (`opens_usb_device`), in the kernel's order; else, or when there are none, the
+// entry "USB" (whichever printer the library finds). Then the serial ports, in order.
+// The one USB entry is chosen when there is exactly one.
+PrinterList make_printer_list(ConnectedDevices devices, bool opens_usb_device);
+
+// What is connected to this computer (platform code: connected_devices_*.cpp). A
+// device whose files cannot be read is left out; listing never fails.
+ConnectedDevices find_connected_devices();
+
+// make_printer_list over what is connected, asking the driver library beside the
+// program whether it can open a chosen USB printer. Reads files and loads the
+// library, so windows run it off their UI thread.
+PrinterList list_printers();

@@ -1,0 +1,40 @@
+// A reading that runs on a worker thread and hands its result to the UI thread: the
+// lists of networks and printers, which may take the system's time to answer.
+#pragma once
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+#include <functional>
+
+template <typename Result>
+class BackgroundRead {
+  public:
+    // `read` runs on a worker thread and touches no widget; `show` gets its result on
+    // the thread of `context`, while `context` lives.
+    BackgroundRead(QObject* context, std::function<Result()> read,
+                   std::function<void(const Result&)> show)
+        : read_(std::move(read)) {
+        QObject::connect(&watcher_, &QFutureWatcher<Result>::finished, context,
+                         [this, show = std::move(show)] {
+                             running_ = false;
+                             show(watcher_.result());
+                         });
+    }
+
+    // Starts a reading unless one is running.
+    void start() {
+        if (running_) {
+            return;
+        }
+        running_ = true;
+        watcher_.setFuture(QtConcurrent::run([read = read_] { return read(); }));
+    }
+
+    // From the start of a reading until its result has been shown.
+    bool is_running() const { return running_; }
+
+  private:
+    std::function<Result()> read_;
+    QFutureWatcher<Result> watcher_;
+    bool running_ = false;
+};

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "device_id.hpp"
+#include "printer_list.hpp"
+
+namespace {
+
+struct DeviceIdCase {
+    const char* name;
+    std::string id;
+    std::string maker;
+    std::string model;
+};
+
+void PrintTo(const DeviceIdCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DeviceIdTest : public testing::TestWithParam<DeviceIdCase> {};
+
+TEST_P(DeviceIdTest, FindsMakerAndModel) {
+    const PrinterIdentity identity = parse_device_id(GetParam().id);
+    EXPECT_EQ(identity.maker, GetParam().maker);
+    EXPECT_EQ(identity.model, GetParam().model);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DeviceIdTest,
+    testing::Values(
+        DeviceIdCase{"short_keys", "MFG:Acme;MDL:Receipt 80;CMD:ESC/POS;", "Acme", "Receipt 80"},
+        DeviceIdCase{"long_keys", "MANUFACTURER:Acme;COMMAND SET:ESC/POS;MODEL:Label 4;", "Acme",
+                     "Label 4"},
+        DeviceIdCase{"keys_in_any_case_and_spaces", " mfg : Acme ; Mdl:  Kitchen ", "Acme",
+                     "Kitchen"},
+        DeviceIdCase{"no_trailing_semicolon", "MDL:Receipt 80;MFG:Acme", "Acme", "Receipt 80"},
+        DeviceIdCase{"several_semicolons", ";;MFG:Acme;;;MDL:R;;", "Acme", "R"},
+        DeviceIdCase{"first_of_each_wins", "MFG:Acme;MANUFACTURER:Other;MDL:A;MODEL:B;", "Acme",
+                     "A"},
+        DeviceIdCase{"model_missing", "MFG:Acme;CMD:ESC/POS;", "Acme", ""},
+        DeviceIdCase{"maker_missing", "MDL:Receipt 80;", "", "Receipt 80"},
+        DeviceIdCase{"empty", "", "", ""},
+        DeviceIdCase{"no_colons", "garbage;more garbage", "", ""},
+        DeviceIdCase{"colon_in_value", "MFG:Acme:Europe;MDL:X", "Acme:Europe", "X"},
+        DeviceIdCase{"control_bytes_dropped", std::string("MFG:Ac\x01me\r\n;MDL:R\0 80;", 22),
+                     "Acme", "R 80"},
+        DeviceIdCase{"utf8_kept", "MFG:Caf\xC3\xA9;MDL:\xE2\x82\xAC" "1;", "Caf\xC3\xA9",
+                     "\xE2\x82\xAC" "1"},
+        DeviceIdCase{"latin1_read_as_such", "MFG:Caf\xE9;MDL:X;", "Caf\xC3\xA9", "X"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::string> labels_of(const PrinterList& list) {
+    std::vector<std::string> labels;
+    for (const PrinterEntry& entry : list.entries) {
+        labels.push_back(entry.label);
+    }
+    return labels;
+}
+
+const FoundUsbPrinter receipt{"lp0", "/dev/usb/lp0", "MFG:Acme;MDL:Receipt 80;"};
+const FoundUsbPrinter kitchen{"lp1", "/dev/usb/lp1", "MANUFACTURER:Bistro;MODEL:K2;"};
+const FoundUsbPrinter anonymous{"lp10", "/dev/usb/lp10", ""};
+
+TEST(PrinterListTest, TwoPrintersAreNamedInOrderAndNeitherIsChosen) {
+    const PrinterList list =
+        make_printer_list({{anonymous, kitchen, receipt}, {"ttyUSB10", "ttyACM0", "ttyUSB9"}},
+                          true);
+    EXPECT_EQ(labels_of(list),
+              (std::vector<std::string>{"USB: Acme Receipt 80 (lp0)", "USB: Bistro K2 (lp1)",
+                                        "USB printer (lp10)", "Serial: ttyACM0",
+                                        "Serial: ttyUSB9", "Serial: ttyUSB10"}));
+    EXPECT_FALSE(list.chosen.has_value());
+    EXPECT_EQ(list.entries[1].choice.kind, PrinterChoice::Kind::usb_device);
+    EXPECT_EQ(list.entries[1].choice.name, "/dev/usb/lp1");
+    EXPECT_EQ(list.entries[4].choice.kind, PrinterChoice::Kind::serial);
+    EXPECT_EQ(list.entries[4].choice.name, "ttyUSB9");
+    EXPECT_EQ(list.entries[4].choice.baudrate, 19200);
+}
+
+TEST(PrinterListTest, OnePrinterIsChosen) {
+    const PrinterList list = make_printer_list({{kitchen}, {"ttyS0"}}, true);
+    EXPECT_EQ(labels_of(list),
+              (std::vector<std::string>{"USB: Bistro K2 (lp1)", "Serial: ttyS0"}));
+    EXPECT_EQ(list.chosen, 0u);
+}
+
+TEST(PrinterListTest, WithoutPrintersOrTheLibrarysHelpTheFirstEntryIsUsb) {
+    for (const bool opens_usb_device : {true, false}) {
+        const PrinterList none = make_printer_list({{}, {"COM3"}}, opens_usb_device);
+        EXPECT_EQ(labels_of(none), (std::vector<std::string>{"USB", "Serial: COM3"}));
+        EXPECT_EQ(none.chosen, 0u);
+        EXPECT_EQ(none.entries[0].choice.kind, PrinterChoice::Kind::usb);
+    }
+    // A library that cannot open a chosen printer: today's "USB" only.
+    const PrinterList maker = make_printer_list({{receipt, kitchen}, {}}, false);
+    EXPECT_EQ(labels_of(maker), std::vector<std::string>{"USB"});
+    EXPECT_EQ(maker.chosen, 0u);
+}
+
+TEST(PrinterListTest, SerialPortsSortByNameThenNumber) {
+    const PrinterList list = make_printer_list({{}, {"COM10", "COM2", "COM1"}}, false);
+    EXPECT_EQ(labels_of(list), (std::vector<std::string>{"USB", "Serial: COM1", "Serial: COM2",
+                                                          "Serial: COM10"}));
+}
+
+}  // namespace
