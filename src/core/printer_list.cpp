@@ -42,9 +42,8 @@ std::string usb_label(const FoundUsbPrinter& printer) {
 PrinterList make_printer_list(ConnectedDevices devices, bool opens_usb_device) {
     PrinterList list;
     auto& printers = devices.usb_printers;
-    std::sort(printers.begin(), printers.end(), [](const auto& a, const auto& b) {
-        return naturally_before(a.node, b.node);
-    });
+    std::sort(printers.begin(), printers.end(),
+              [](const auto& a, const auto& b) { return naturally_before(a.node, b.node); });
     if (opens_usb_device && !printers.empty()) {
         for (const FoundUsbPrinter& printer : printers) {
             list.entries.push_back({usb_label(printer), PrinterChoice::usb_device(printer.path)});

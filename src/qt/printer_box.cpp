@@ -1,9 +1,9 @@
 #include "printer_box.hpp"
 
 PrinterBox::PrinterBox(Reader read_printers, QWidget* parent)
-    : QComboBox(parent),
-      reading(this, std::move(read_printers),
-              [this](const PrinterList& list) { show_printers(list); }) {
+    : QComboBox(parent), reading(this, std::move(read_printers), [this](const PrinterList& list) {
+          show_printers(list);
+      }) {
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     refresh();
 }

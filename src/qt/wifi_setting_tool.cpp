@@ -151,6 +151,7 @@ void WifiSettingTool::set_wifi() {
             return;
         }
         show_error(form_texts::choose_printer_error);
+        master->activateWindow();
         printer_box->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -217,8 +218,9 @@ void WifiSettingTool::send_to_printer(const WifiCommandBlock& message,
     master->setCursor(Qt::BusyCursor);
     show_status(QString::fromUtf8(form_texts::sending));
     // The worker touches no widget: it only runs the cycle and returns its outcome.
-    send_watcher.setFuture(QtConcurrent::run(
-        [dev = dev.get(), message, printer] { return run_click_send_cycle(*dev, message, printer); }));
+    send_watcher.setFuture(QtConcurrent::run([dev = dev.get(), message, printer] {
+        return run_click_send_cycle(*dev, message, printer);
+    }));
 }
 
 void WifiSettingTool::on_send_finished() {

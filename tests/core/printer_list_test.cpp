@@ -46,8 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceIdCase{"colon_in_value", "MFG:Acme:Europe;MDL:X", "Acme:Europe", "X"},
         DeviceIdCase{"control_bytes_dropped", std::string("MFG:Ac\x01me\r\n;MDL:R\0 80;", 22),
                      "Acme", "R 80"},
-        DeviceIdCase{"utf8_kept", "MFG:Caf\xC3\xA9;MDL:\xE2\x82\xAC" "1;", "Caf\xC3\xA9",
-                     "\xE2\x82\xAC" "1"},
+        DeviceIdCase{"utf8_kept",
+                     "MFG:Caf\xC3\xA9;MDL:\xE2\x82\xAC"
+                     "1;",
+                     "Caf\xC3\xA9",
+                     "\xE2\x82\xAC"
+                     "1"},
         DeviceIdCase{"latin1_read_as_such", "MFG:Caf\xE9;MDL:X;", "Caf\xC3\xA9", "X"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -64,13 +68,12 @@ const FoundUsbPrinter kitchen{"lp1", "/dev/usb/lp1", "MANUFACTURER:Bistro;MODEL:
 const FoundUsbPrinter anonymous{"lp10", "/dev/usb/lp10", ""};
 
 TEST(PrinterListTest, TwoPrintersAreNamedInOrderAndNeitherIsChosen) {
-    const PrinterList list =
-        make_printer_list({{anonymous, kitchen, receipt}, {"ttyUSB10", "ttyACM0", "ttyUSB9"}},
-                          true);
+    const PrinterList list = make_printer_list(
+        {{anonymous, kitchen, receipt}, {"ttyUSB10", "ttyACM0", "ttyUSB9"}}, true);
     EXPECT_EQ(labels_of(list),
               (std::vector<std::string>{"USB: Acme Receipt 80 (lp0)", "USB: Bistro K2 (lp1)",
-                                        "USB printer (lp10)", "Serial: ttyACM0",
-                                        "Serial: ttyUSB9", "Serial: ttyUSB10"}));
+                                        "USB printer (lp10)", "Serial: ttyACM0", "Serial: ttyUSB9",
+                                        "Serial: ttyUSB10"}));
     EXPECT_FALSE(list.chosen.has_value());
     EXPECT_EQ(list.entries[1].choice.kind, PrinterChoice::Kind::usb_device);
     EXPECT_EQ(list.entries[1].choice.name, "/dev/usb/lp1");
@@ -81,8 +84,7 @@ TEST(PrinterListTest, TwoPrintersAreNamedInOrderAndNeitherIsChosen) {
 
 TEST(PrinterListTest, OnePrinterIsChosen) {
     const PrinterList list = make_printer_list({{kitchen}, {"ttyS0"}}, true);
-    EXPECT_EQ(labels_of(list),
-              (std::vector<std::string>{"USB: Bistro K2 (lp1)", "Serial: ttyS0"}));
+    EXPECT_EQ(labels_of(list), (std::vector<std::string>{"USB: Bistro K2 (lp1)", "Serial: ttyS0"}));
     EXPECT_EQ(list.chosen, 0u);
 }
 
@@ -101,8 +103,8 @@ TEST(PrinterListTest, WithoutPrintersOrTheLibrarysHelpTheFirstEntryIsUsb) {
 
 TEST(PrinterListTest, SerialPortsSortByNameThenNumber) {
     const PrinterList list = make_printer_list({{}, {"COM10", "COM2", "COM1"}}, false);
-    EXPECT_EQ(labels_of(list), (std::vector<std::string>{"USB", "Serial: COM1", "Serial: COM2",
-                                                          "Serial: COM10"}));
+    EXPECT_EQ(labels_of(list),
+              (std::vector<std::string>{"USB", "Serial: COM1", "Serial: COM2", "Serial: COM10"}));
 }
 
 }  // namespace

@@ -49,6 +49,11 @@ class MockDevices {
         add("usbmisc", node, printer_interface, {}, {{"DEVNAME", std::string("/dev/usb/") + node}});
     }
 
+    // A serial port behind a USB adapter.
+    void add_serial_port(const char* name) {
+        add("tty", name, add("usb", (std::string(name) + "-adapter").c_str(), ""));
+    }
+
   private:
     static std::vector<const gchar*> flat(const Pairs& pairs) {
         std::vector<const gchar*> list;

@@ -7,7 +7,7 @@
 extern "C" {
 
 struct FakeDriverCall {
-    char function[16];
+    char function[32];
     std::int32_t handle;     // uniWrite, uniClose
     std::int32_t count;      // uniWrite
     const char* bytes;       // uniWrite: the `count` bytes received, owned by the library

@@ -1,0 +1,111 @@
+// The "Printer:" row against a mocked device tree (run under umockdev-wrapper), with
+// a recording library beside the test that can open a chosen USB printer.
+// Before Qt, whose "signals" keyword the GLib headers use as a name.
+#include "mock_devices.hpp"
+
+#include <QComboBox>
+#include <QTest>
+#include <memory>
+
+#include "captured_output.hpp"
+#include "fake_driver.hpp"
+#include "window_fixture.hpp"
+
+namespace {
+
+QStringList items_of(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) {
+        items << box->itemText(i);
+    }
+    return items;
+}
+
+}  // namespace
+
+class PrinterRowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        driver.reset();
+        devices = std::make_unique<MockDevices>();
+    }
+    void cleanup() { devices.reset(); }
+
+    void two_printers_are_named_and_a_click_asks_which() {
+        devices->add_usb_printer("lp0", "1-1:1.0", "MFG:Acme;MDL:Receipt 80;");
+        devices->add_usb_printer("lp1", "1-2:1.0", "MANUFACTURER:Bistro;MODEL:Kitchen 2;");
+        devices->add_serial_port("ttyUSB0");
+        WindowFixture window;
+        QCOMPARE(items_of(window.printer_box()),
+                 (QStringList{"USB: Acme Receipt 80 (lp0)", "USB: Bistro Kitchen 2 (lp1)",
+                              "Serial: ttyUSB0"}));
+        QCOMPARE(window.printer_box()->currentIndex(), -1);
+        QVERIFY(!window.speed_box()->isVisible());
+
+        window.fill_complete_form();
+        const ShownBox asked = window.click_and_dismiss_box();
+        QVERIFY(asked.shown);
+        QCOMPARE(asked.title, QString("!"));
+        QCOMPARE(asked.text, QString("Please choose the printer!"));
+        QVERIFY(driver.calls().empty());
+        QCOMPARE(window.master->focusWidget(), window.printer_box());
+
+        window.printer_box()->setCurrentIndex(1);
+        CapturedOutput output;
+        QVERIFY(!window.click_and_dismiss_box().shown);
+        const auto calls = driver.calls();
+        QCOMPARE(driver.function_names(),
+                 (std::vector<std::string>{"uniOpenUsbDevice", "uniWrite", "uniClose"}));
+        QCOMPARE(calls[0].com_name, std::string("/dev/usb/lp1"));
+        QVERIFY(output.out().find("Printer husb:  7\n") != std::string::npos);
+    }
+
+    void the_only_printer_is_chosen() {
+        devices->add_usb_printer("lp3", "1-1:1.0", "");
+        WindowFixture window;
+        QCOMPARE(items_of(window.printer_box()), QStringList{"USB printer (lp3)"});
+        QCOMPARE(window.printer_box()->currentIndex(), 0);
+        window.fill_complete_form();
+        QVERIFY(!window.click_and_dismiss_box().shown);
+        const auto calls = driver.calls();
+        QCOMPARE(driver.function_names(),
+                 (std::vector<std::string>{"uniOpenUsbDevice", "uniWrite", "uniClose"}));
+        QCOMPARE(calls[0].com_name, std::string("/dev/usb/lp3"));
+    }
+
+    void a_serial_port_shows_its_speed_and_opening_the_list_reads_again() {
+        WindowFixture window;
+        QCOMPARE(items_of(window.printer_box()), QStringList{"USB"});
+        devices->add_serial_port("ttyUSB0");
+        window.printer_box()->showPopup();
+        QVERIFY(QTest::qWaitFor([&] { return window.printer_box()->count() == 2; }, 5000));
+        window.printer_box()->hidePopup();
+        // The choice made before stays.
+        QCOMPARE(window.printer_box()->currentText(), QString("USB"));
+        window.printer_box()->setCurrentIndex(1);
+        QVERIFY(window.speed_box()->isVisible());
+        QCOMPARE(window.speed_box()->currentText(), QString("19200"));
+        QCOMPARE(items_of(window.speed_box()),
+                 (QStringList{"9600", "19200", "38400", "57600", "115200"}));
+        window.speed_box()->setCurrentIndex(3);
+        window.fill_complete_form();
+        CapturedOutput output;
+        QVERIFY(!window.click_and_dismiss_box().shown);
+        QVERIFY(output.out().find("Printer COM 7\n") != std::string::npos);
+        const auto calls = driver.calls();
+        QCOMPARE(calls.at(0).function, std::string("uniOpenCom"));
+        QCOMPARE(calls[0].com_name, std::string("ttyUSB0"));
+        QCOMPARE(calls[0].baudrate, 57600);
+        window.printer_box()->setCurrentIndex(0);
+        QVERIFY(!window.speed_box()->isVisible());
+    }
+
+  private:
+    FakeDriver driver;
+    std::unique_ptr<MockDevices> devices;
+};
+
+QTEST_MAIN(PrinterRowTest)
+#include "printer_row_test.moc"
