@@ -37,6 +37,14 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         }
     }
 
+    // Listing needs nothing else, and takes nothing else.
+    if (std::find(arguments.begin(), arguments.end(), "--list") != arguments.end()) {
+        if (arguments.size() != 1) {
+            return usage_error("--list takes no other options");
+        }
+        return {ParsedCommandLine::Action::list, {}, {}};
+    }
+
     CommandLineOptions options;
     CLI::App app(
         "Puts a printer on a wireless network: writes its Wi-Fi settings to it "
@@ -83,6 +91,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
                    "printers, one after the other")
         ->type_name("PATH")
         ->excludes(serial);
+    bool list = false;
+    app.add_flag("--list", list,
+                 "Print the printers and serial ports connected, one per line as the window "
+                 "lists them, and exit");
     app.add_flag("--dry-run", options.dry_run,
                  "Print the block (passphrase masked) and its size; send nothing");
     app.add_flag("--force", options.force,

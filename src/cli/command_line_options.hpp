@@ -26,7 +26,7 @@ struct CommandLineOptions {
 };
 
 struct ParsedCommandLine {
-    enum class Action { run, help, version, usage_error };
+    enum class Action { run, list, help, version, usage_error };
 
     Action action = Action::usage_error;
     CommandLineOptions options;

@@ -8,6 +8,7 @@
 
 #include "command_line_options.hpp"
 #include "printer_choice.hpp"
+#include "printer_list.hpp"
 #include "send_cycle.hpp"
 #include "value_checks.hpp"
 #include "wifi_settings.hpp"
@@ -100,6 +101,12 @@ int run_command_line(const std::vector<std::string>& arguments) {
         case ParsedCommandLine::Action::usage_error:
             report_error(parsed.text);
             return exit_usage;
+        case ParsedCommandLine::Action::list:
+            for (const PrinterEntry& entry : list_printers().entries) {
+                std::cout << entry.label << '\n';
+            }
+            std::cout << std::flush;
+            return exit_all_sent;
         case ParsedCommandLine::Action::run:
             break;
     }

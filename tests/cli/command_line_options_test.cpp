@@ -84,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"--ssid", "Shop", "--password-stdin", "--serial", "COM3", "--device", "/dev/usb/lp0"},
             Action::usage_error,
             "excludes"},
+        OptionsCase{"list", {"--list"}, Action::list},
+        OptionsCase{"list_with_more",
+                    {"--list", "--ssid", "Shop"},
+                    Action::usage_error,
+                    "--list takes no other options"},
         OptionsCase{"help", {"--help"}, Action::help},
         OptionsCase{"version", {"--version"}, Action::version}));
 
@@ -129,9 +134,9 @@ TEST(CommandLineOptionsTest, EveryOptionLandsInItsField) {
 
 TEST(CommandLineOptionsTest, HelpNamesEveryOptionAndVersionTheProgram) {
     const std::string help = parse_command_line({"--help"}).text;
-    for (const char* option :
-         {"--ssid", "--password-stdin", "--password-file", "--ip", "--netmask", "--gateway",
-          "--serial", "--baud", "--device", "--dry-run", "--force", "--help", "--version"}) {
+    for (const char* option : {"--ssid", "--password-stdin", "--password-file", "--ip", "--netmask",
+                               "--gateway", "--serial", "--baud", "--device", "--list", "--dry-run",
+                               "--force", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(parse_command_line({"--version"}).text, "wifi-setting-tool 1.0.0");

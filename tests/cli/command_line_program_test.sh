@@ -71,3 +71,11 @@ TAVROLINK_FAKE_WRITE_RESULT=0 run 'secret99\n' --ssid Shop --password-stdin
 grep -q '^USB: Not sent: the printer did not take the settings$' "$work/out" ||
   fail "write returning 0: $(cat "$work/out")"
 echo "ok: a write not done"
+
+run '' --list
+[ "$status" = 0 ] || fail "--list: exit status $status: $(cat "$work/err")"
+# The recording library cannot open a chosen USB printer: "USB", then any serial ports.
+[ "$(head -1 "$work/out")" = USB ] || fail "--list: $(cat "$work/out")"
+tail -n +2 "$work/out" | grep -v '^Serial: ' && fail "--list: $(cat "$work/out")"
+[ ! -e "$TAVROLINK_FAKE_LOG" ] || fail "--list: the library was called: $(cat "$TAVROLINK_FAKE_LOG")"
+echo "ok: --list"

@@ -9,6 +9,7 @@
 
 #include "captured_output.hpp"
 #include "fake_driver.hpp"
+#include "run_command_line.hpp"
 #include "window_fixture.hpp"
 
 namespace {
@@ -100,6 +101,17 @@ class PrinterRowTest : public QObject {
         QCOMPARE(calls[0].baudrate, 57600);
         window.printer_box()->setCurrentIndex(0);
         QVERIFY(!window.speed_box()->isVisible());
+    }
+
+    void command_line_lists_what_the_window_does() {
+        devices->add_usb_printer("lp0", "1-1:1.0", "MFG:Acme;MDL:Receipt 80;");
+        devices->add_usb_printer("lp1", "1-2:1.0", "");
+        devices->add_serial_port("ttyACM0");
+        CapturedOutput output;
+        QCOMPARE(run_command_line({"--list"}), 0);
+        QCOMPARE(QString::fromStdString(output.out()),
+                 QString("USB: Acme Receipt 80 (lp0)\nUSB printer (lp1)\nSerial: ttyACM0\n"));
+        QVERIFY(driver.calls().empty());
     }
 
   private:
