@@ -10,8 +10,10 @@ inline constexpr int gateway_entry = 103;
 inline constexpr int ssid_entry = 104;
 inline constexpr int password_entry = 105;
 inline constexpr int show_password = 106;
+inline constexpr int printer_box = 107;
+inline constexpr int speed_box = 108;
 inline constexpr int set_button = 110;
 inline constexpr int status_line = 120;
-inline constexpr int first_label = 201;  // the labels are 201 ... 205, row by row
+inline constexpr int first_label = 201;  // the labels are 201 ... 207, row by row
 
 }  // namespace control_ids

@@ -1,5 +1,7 @@
 #include "form_layout.hpp"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <string>
 
@@ -22,6 +24,17 @@ SIZE text_extent(HDC dc, HWND control) {
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), length, &size);
     return size;
+}
+
+// Shown as far as the form goes: its own style, whether or not the window shows yet.
+bool is_shown(HWND control) {
+    return (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+bool is_combo_box(HWND control) {
+    wchar_t name[32] = {};
+    GetClassNameW(control, name, 32);
+    return lstrcmpiW(name, WC_COMBOBOXW) == 0;
 }
 
 }  // namespace
@@ -56,23 +69,29 @@ SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi, int client
     const int form_width = std::max(natural_width, client_width);
     const int stretched_entry_width = form_width - column_1 - pad - pad - show_width - pad;
     const int column_2 = form_width - pad - show_width;
-    for (std::size_t row = 0; row < controls.entries.size(); ++row) {
-        const int top = pad + static_cast<int>(row) * row_step;
-        MoveWindow(controls.labels[row], pad, top + (entry_height - text_height) / 2, label_width,
-                   text_height, TRUE);
-        if (controls.entries[row] == controls.dropdown) {
-            // A combo box's height takes in its list; its field is as high as an entry.
-            SendMessageW(controls.dropdown, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                         entry_height - scaled(6, dpi));
-            MoveWindow(controls.dropdown, column_1, top, stretched_entry_width,
-                       entry_height + dropdown_rows * text_height, TRUE);
+    int top = pad;
+    for (std::size_t row = 0; row < controls.fields.size(); ++row) {
+        if (!is_shown(controls.labels[row])) {
             continue;
         }
-        MoveWindow(controls.entries[row], column_1, top, stretched_entry_width, entry_height, TRUE);
+        MoveWindow(controls.labels[row], pad, top + (entry_height - text_height) / 2, label_width,
+                   text_height, TRUE);
+        HWND field = controls.fields[row];
+        if (is_combo_box(field)) {
+            // A combo box's height takes in its list; its field is as high as an entry.
+            SendMessageW(field, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                         entry_height - scaled(6, dpi));
+            MoveWindow(field, column_1, top, stretched_entry_width,
+                       entry_height + dropdown_rows * text_height, TRUE);
+        } else {
+            MoveWindow(field, column_1, top, stretched_entry_width, entry_height, TRUE);
+        }
+        if (row == controls.show_password_row) {
+            MoveWindow(controls.show_password, column_2, top, show_width, entry_height, TRUE);
+        }
+        top += row_step;
     }
-    const int password_top = pad + static_cast<int>(controls.entries.size() - 1) * row_step;
-    MoveWindow(controls.show_password, column_2, password_top, show_width, entry_height, TRUE);
-    const int button_top = pad + static_cast<int>(controls.entries.size()) * row_step;
+    const int button_top = top;
     MoveWindow(controls.button, (form_width - button_width) / 2, button_top, button_width,
                button_height, TRUE);
     const int status_top = button_top + button_height + 2 * pad;

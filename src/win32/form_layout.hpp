@@ -1,4 +1,4 @@
-// Places the form's controls in its grid: labels right-aligned in column 0, entries
+// Places the form's controls in its grid: labels right-aligned in column 0, fields
 // in column 1, "Show" beside the passphrase in column 2, the button centred under
 // them and the status line across them below it, 5 px (at 96 DPI) around every
 // control.
@@ -6,15 +6,16 @@
 
 #include <windows.h>
 
-#include <array>
+#include <vector>
 
 struct FormControls {
-    std::array<HWND, 5> labels;
-    std::array<HWND, 5> entries;
-    // The one among the entries that is a combo box with a drop-down list.
-    HWND dropdown;
-    // Beside the passphrase's entry.
+    // Row by row: the label and its field (an entry or a combo box). A row whose label
+    // is hidden takes no room.
+    std::vector<HWND> labels;
+    std::vector<HWND> fields;
+    // Beside the field of row show_password_row.
     HWND show_password;
+    std::size_t show_password_row;
     HWND button;
     HWND status;
 };

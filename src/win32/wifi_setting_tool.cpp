@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "background_reading.hpp"
 #include "click_boundary.hpp"
 #include "control_ids.hpp"
 #include "display_scale.hpp"
@@ -23,8 +24,10 @@ constexpr DWORD child_style = WS_CHILD | WS_VISIBLE;
 
 // Posted by the worker thread when its send cycle has ended.
 constexpr UINT send_finished_message = WM_APP + 1;
-// Posted by the listing thread when it has read the networks in range.
+// Posted by the reading threads when they have read the networks in range, or the
+// printers connected.
 constexpr UINT networks_read_message = WM_APP + 2;
+constexpr UINT printers_read_message = WM_APP + 3;
 
 HMENU id_handle(int id) {
     return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
@@ -47,8 +50,9 @@ void refresh_pointer(HWND master) {
 // cycle, keeps the outcome here and posts send_finished_message to `master`.
 struct SendJob {
     HWND master;
-    Printer* printer;
+    Printer* dev;
     WifiCommandBlock message;
+    PrinterChoice printer;
     SendOutcome outcome;
 };
 
@@ -56,31 +60,8 @@ namespace {
 
 unsigned __stdcall run_send_job(void* parameter) {
     auto* job = static_cast<SendJob*>(parameter);
-    job->outcome = run_click_send_cycle(*job->printer, job->message);
+    job->outcome = run_click_send_cycle(*job->dev, job->message, job->printer);
     PostMessageW(job->master, send_finished_message, 0, 0);
-    return 0;
-}
-
-}  // namespace
-
-// One reading of the networks in range, on the listing thread, which fills in
-// `names` and posts networks_read_message to `master`.
-struct NetworksJob {
-    HWND master;
-    std::vector<std::string> names;
-};
-
-namespace {
-
-unsigned __stdcall run_networks_job(void* parameter) {
-    auto* job = static_cast<NetworksJob*>(parameter);
-    try {
-        job->names = networks_in_range(read_wlan_networks());
-    } catch (...) {
-        // An empty list: the entry works as before.
-        job->names.clear();
-    }
-    PostMessageW(job->master, networks_read_message, 0, 0);
     return 0;
 }
 
@@ -93,7 +74,12 @@ std::wstring window_text(HWND window) {
 
 }  // namespace
 
-WifiSettingTool::WifiSettingTool(HWND master) : master(master) {
+WifiSettingTool::WifiSettingTool(HWND master)
+    : master(master),
+      networks_reading(std::make_unique<BackgroundReading<std::vector<std::string>>>(
+          master, networks_read_message, [] { return networks_in_range(read_wlan_networks()); })),
+      printers_reading(std::make_unique<BackgroundReading<PrinterList>>(
+          master, printers_read_message, list_printers)) {
     SetWindowTextW(master, wide_from_utf8(form_texts::window_title).c_str());
     // Created row by row, so that Tab follows the rows.
     ip_label = add_label(0, form_texts::ip_label);
@@ -104,10 +90,7 @@ WifiSettingTool::WifiSettingTool(HWND master) : master(master) {
     gateway_entry = add_entry(control_ids::gateway_entry, form_texts::initial_gateway);
     ssid_label = add_label(3, form_texts::ssid_label);
     // The networks in range to pick from; the text stays what is typed.
-    ssid_entry =
-        CreateWindowExW(0, WC_COMBOBOXW, L"",
-                        child_style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0,
-                        0, 0, 0, master, id_handle(control_ids::ssid_entry), nullptr, nullptr);
+    ssid_entry = add_combo_box(control_ids::ssid_entry, CBS_DROPDOWN | CBS_AUTOHSCROLL);
     password_label = add_label(4, form_texts::password_label);
     password_entry = add_entry(control_ids::password_entry, "", ES_PASSWORD);
     // Common Controls 6 would show a bullet; the form shows one "*" per character.
@@ -117,6 +100,20 @@ WifiSettingTool::WifiSettingTool(HWND master) : master(master) {
         CreateWindowExW(0, WC_BUTTONW, wide_from_utf8(form_texts::show_password).c_str(),
                         child_style | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 0, master,
                         id_handle(control_ids::show_password), nullptr, nullptr);
+    // Which printer a click writes to, and a serial port's speed (shown for one only).
+    printer_label = add_label(5, form_texts::printer_label);
+    printer_box = add_combo_box(control_ids::printer_box, CBS_DROPDOWNLIST);
+    speed_label = add_label(6, form_texts::speed_label);
+    speed_box = add_combo_box(control_ids::speed_box, CBS_DROPDOWNLIST);
+    for (const std::int32_t speed : serial_speeds) {
+        const LRESULT index = SendMessageW(
+            speed_box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(speed).c_str()));
+        if (speed == default_serial_speed) {
+            SendMessageW(speed_box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        }
+    }
+    ShowWindow(speed_label, SW_HIDE);
+    ShowWindow(speed_box, SW_HIDE);
     set_button = CreateWindowExW(0, WC_BUTTONW, wide_from_utf8(form_texts::set_button).c_str(),
                                  child_style | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, master,
                                  id_handle(control_ids::set_button), nullptr, nullptr);
@@ -133,15 +130,14 @@ WifiSettingTool::WifiSettingTool(HWND master) : master(master) {
     // its text selected so that typing replaces it.
     focus_to_restore = ip_entry;
     SendMessageW(ip_entry, EM_SETSEL, 0, -1);
-    refresh_networks();
+    networks_reading->start();
+    printers_reading->start();
 }
 
 WifiSettingTool::~WifiSettingTool() {
-    for (HANDLE thread : {send_thread, networks_thread}) {
-        if (thread != nullptr) {
-            WaitForSingleObject(thread, INFINITE);
-            CloseHandle(thread);
-        }
+    if (send_thread != nullptr) {
+        WaitForSingleObject(send_thread, INFINITE);
+        CloseHandle(send_thread);
     }
     if (IsWindow(master)) {
         SetWindowLongPtrW(master, GWLP_USERDATA, 0);
@@ -161,6 +157,11 @@ HWND WifiSettingTool::add_label(int row, const char* text) {
                            nullptr);
 }
 
+HWND WifiSettingTool::add_combo_box(int id, DWORD style) {
+    return CreateWindowExW(0, WC_COMBOBOXW, L"", child_style | WS_TABSTOP | WS_VSCROLL | style, 0,
+                           0, 0, 0, master, id_handle(id), nullptr, nullptr);
+}
+
 HWND WifiSettingTool::add_entry(int id, const char* initial_text, DWORD style) {
     return CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, wide_from_utf8(initial_text).c_str(),
                            child_style | WS_TABSTOP | ES_AUTOHSCROLL | style, 0, 0, 0, 0, master,
@@ -170,9 +171,10 @@ HWND WifiSettingTool::add_entry(int id, const char* initial_text, DWORD style) {
 void WifiSettingTool::apply_font(UINT new_dpi) {
     dpi = new_dpi;
     HFONT new_font = create_message_font(dpi);
-    for (HWND control : {ip_label, netmask_label, gateway_label, ssid_label, password_label,
-                         ip_entry, netmask_entry, gateway_entry, ssid_entry, password_entry,
-                         show_password_check, set_button, status_line}) {
+    for (HWND control :
+         {ip_label, netmask_label, gateway_label, ssid_label, password_label, printer_label,
+          speed_label, ip_entry, netmask_entry, gateway_entry, ssid_entry, password_entry,
+          show_password_check, printer_box, speed_box, set_button, status_line}) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
     }
     if (font != nullptr) {
@@ -182,13 +184,14 @@ void WifiSettingTool::apply_font(UINT new_dpi) {
 }
 
 void WifiSettingTool::lay_out() {
-    const FormControls controls{
-        {ip_label, netmask_label, gateway_label, ssid_label, password_label},
-        {ip_entry, netmask_entry, gateway_entry, ssid_entry, password_entry},
-        ssid_entry,
-        show_password_check,
-        set_button,
-        status_line};
+    const FormControls controls{{ip_label, netmask_label, gateway_label, ssid_label, password_label,
+                                 printer_label, speed_label},
+                                {ip_entry, netmask_entry, gateway_entry, ssid_entry, password_entry,
+                                 printer_box, speed_box},
+                                show_password_check,
+                                4,
+                                set_button,
+                                status_line};
     RECT client{};
     GetClientRect(master, &client);
     min_client = lay_out_form(controls, font, dpi, client.right - client.left);
@@ -219,9 +222,18 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
                     result = 0;
                     return true;
                 }
+                if (LOWORD(wparam) == control_ids::printer_box) {
+                    on_printer_box_notification(HIWORD(wparam));
+                    result = 0;
+                    return true;
+                }
                 return false;
             case networks_read_message:
                 on_networks_read();
+                result = 0;
+                return true;
+            case printers_read_message:
+                on_printers_read();
                 result = 0;
                 return true;
             case send_finished_message:
@@ -323,12 +335,39 @@ void WifiSettingTool::set_wifi() {
         show_error(error);
         return;
     }
+    const std::optional<PrinterChoice> printer = chosen_printer();
+    if (!printer) {
+        if (printers_reading->is_running()) {
+            // The list is on its way; the click goes on once it is shown.
+            click_waiting_for_list = true;
+            return;
+        }
+        show_error(form_texts::choose_printer_error);
+        focus_to_restore = printer_box;
+        SetFocus(printer_box);
+        return;
+    }
     if (const auto problems = check_values(settings);
         !problems.empty() && !confirm_send(problems)) {
         return;
     }
     const WifiCommandBlock wifi_settings = compose_wifi_block(settings);
-    send_to_printer(wifi_settings);
+    send_to_printer(wifi_settings, *printer);
+}
+
+std::optional<PrinterChoice> WifiSettingTool::chosen_printer() const {
+    const LRESULT index = SendMessageW(printer_box, CB_GETCURSEL, 0, 0);
+    if (index == CB_ERR || static_cast<std::size_t>(index) >= printer_entries.size()) {
+        return std::nullopt;
+    }
+    PrinterChoice printer = printer_entries[static_cast<std::size_t>(index)].choice;
+    if (printer.kind == PrinterChoice::Kind::serial) {
+        const LRESULT speed = SendMessageW(speed_box, CB_GETCURSEL, 0, 0);
+        if (speed >= 0 && static_cast<std::size_t>(speed) < serial_speeds.size()) {
+            printer.baudrate = serial_speeds[static_cast<std::size_t>(speed)];
+        }
+    }
+    return printer;
 }
 
 bool WifiSettingTool::confirm_send(const std::vector<ValueProblem>& problems) {
@@ -369,24 +408,12 @@ void WifiSettingTool::on_show_password_clicked() {
     InvalidateRect(password_entry, nullptr, TRUE);
 }
 
-void WifiSettingTool::refresh_networks() {
-    if (networks_thread != nullptr) {
-        return;
-    }
-    networks_job = std::make_unique<NetworksJob>(NetworksJob{master, {}});
-    networks_thread = reinterpret_cast<HANDLE>(
-        _beginthreadex(nullptr, 0, run_networks_job, networks_job.get(), 0, nullptr));
-}
-
 void WifiSettingTool::on_networks_read() {
-    if (networks_thread == nullptr) {
+    if (!networks_reading->is_running()) {
         return;
     }
-    WaitForSingleObject(networks_thread, INFINITE);
-    CloseHandle(networks_thread);
-    networks_thread = nullptr;
     std::vector<std::wstring> names;
-    for (const std::string& name : networks_job->names) {
+    for (const std::string& name : networks_reading->finish()) {
         names.push_back(wide_from_utf8(name));
     }
     if (names == listed_networks) {
@@ -413,7 +440,7 @@ void WifiSettingTool::on_ssid_box_notification(WORD code) {
             // The list opens showing a name that begins like the text, and would put
             // that name in the field when it closes unpicked; keep the text for then.
             text_before_dropdown = window_text(ssid_entry);
-            refresh_networks();
+            networks_reading->start();
             break;
         case CBN_SELENDCANCEL:
             if (text_before_dropdown) {
@@ -428,9 +455,66 @@ void WifiSettingTool::on_ssid_box_notification(WORD code) {
     }
 }
 
-void WifiSettingTool::send_to_printer(const WifiCommandBlock& message) {
+void WifiSettingTool::on_printers_read() {
+    if (!printers_reading->is_running()) {
+        return;
+    }
+    const PrinterList list = printers_reading->finish();
+    // The operator's choice stays while its printer is still there; otherwise the
+    // list's own (none when there are two USB printers).
+    const LRESULT index = SendMessageW(printer_box, CB_GETCURSEL, 0, 0);
+    const std::optional<std::string> chosen =
+        index >= 0 && static_cast<std::size_t>(index) < printer_entries.size()
+            ? std::optional(printer_entries[static_cast<std::size_t>(index)].label)
+            : std::nullopt;
+    std::optional<std::size_t> choice = list.chosen;
+    SendMessageW(printer_box, CB_RESETCONTENT, 0, 0);
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+        const std::wstring label = wide_from_utf8(list.entries[i].label);
+        SendMessageW(printer_box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
+        if (chosen && list.entries[i].label == *chosen) {
+            choice = i;
+        }
+    }
+    printer_entries = list.entries;
+    SendMessageW(printer_box, CB_SETCURSEL, choice ? static_cast<WPARAM>(*choice) : WPARAM(-1), 0);
+    update_speed_row();
+    if (click_waiting_for_list) {
+        click_waiting_for_list = false;
+        on_set_button_clicked();
+    }
+}
+
+void WifiSettingTool::on_printer_box_notification(WORD code) {
+    if (code == CBN_DROPDOWN) {
+        printers_reading->start();
+    } else if (code == CBN_SELCHANGE) {
+        update_speed_row();
+    }
+}
+
+void WifiSettingTool::update_speed_row() {
+    const auto printer = chosen_printer();
+    const bool shown = printer && printer->kind == PrinterChoice::Kind::serial;
+    // The style, not IsWindowVisible: the window may not show yet.
+    if (shown == ((GetWindowLongW(speed_box, GWL_STYLE) & WS_VISIBLE) != 0)) {
+        return;
+    }
+    ShowWindow(speed_label, shown ? SW_SHOW : SW_HIDE);
+    ShowWindow(speed_box, shown ? SW_SHOW : SW_HIDE);
+    // The window grows or shrinks by the row, keeping its width.
+    lay_out();
+    RECT window{};
+    GetWindowRect(master, &window);
+    const SIZE outer = outer_size(min_client);
+    SetWindowPos(master, nullptr, 0, 0, window.right - window.left, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WifiSettingTool::send_to_printer(const WifiCommandBlock& message,
+                                      const PrinterChoice& printer) {
     dev = std::make_unique<Printer>();
-    job = std::make_unique<SendJob>(SendJob{master, dev.get(), message, {}});
+    job = std::make_unique<SendJob>(SendJob{master, dev.get(), message, printer, {}});
     const bool button_had_focus = GetFocus() == set_button;
     EnableWindow(set_button, FALSE);
     if (button_had_focus) {

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "printer.hpp"
+#include "printer_choice.hpp"
+#include "printer_list.hpp"
 #include "send_outcome.hpp"
 #include "value_checks.hpp"
 #include "wifi_settings.hpp"
 
 struct SendJob;
-struct NetworksJob;
+template <typename Result>
+class BackgroundReading;
 
 class WifiSettingTool {
   public:
@@ -33,7 +36,7 @@ class WifiSettingTool {
     void set_wifi();
     // Starts the send cycle on a worker thread; the window goes on answering, and
     // the status line shows the outcome when the cycle ends.
-    void send_to_printer(const WifiCommandBlock& message);
+    void send_to_printer(const WifiCommandBlock& message, const PrinterChoice& printer);
 
     bool is_sending() const { return send_thread != nullptr; }
 
@@ -47,6 +50,7 @@ class WifiSettingTool {
   private:
     HWND add_label(int row, const char* text);
     HWND add_entry(int id, const char* initial_text, DWORD style = 0);
+    HWND add_combo_box(int id, DWORD style);
     void apply_font(UINT dpi);
     // Places the controls in the client area as it is now.
     void lay_out();
@@ -62,10 +66,15 @@ class WifiSettingTool {
     bool confirm_send(const std::vector<ValueProblem>& problems);
     HWND entry_of(FormField field) const;
     void on_show_password_clicked();
-    // Reads the networks in range on a listing thread, unless a reading runs.
-    void refresh_networks();
     void on_networks_read();
     void on_ssid_box_notification(WORD code);
+    void on_printers_read();
+    void on_printer_box_notification(WORD code);
+    // The printer row's choice, at the speed chosen for a serial port; nullopt when
+    // nothing is chosen.
+    std::optional<PrinterChoice> chosen_printer() const;
+    // Shows the speed row for a serial port only, the window growing by it.
+    void update_speed_row();
     std::string text_of(HWND entry) const;
 
     HWND master;
@@ -81,6 +90,12 @@ class WifiSettingTool {
     HWND password_label;
     HWND password_entry;
     HWND show_password_check;
+    HWND printer_label;
+    // Its entries, as listed in it.
+    HWND printer_box;
+    std::vector<PrinterEntry> printer_entries;
+    HWND speed_label;
+    HWND speed_box;
     HWND set_button;
     HWND status_line;
     HFONT font = nullptr;
@@ -93,10 +108,13 @@ class WifiSettingTool {
     // The running cycle: what the worker thread reads and fills in.
     std::unique_ptr<SendJob> job;
     HANDLE send_thread = nullptr;
-    // The running reading of the networks in range, and the names listed now.
-    std::unique_ptr<NetworksJob> networks_job;
-    HANDLE networks_thread = nullptr;
+    // The readings of the networks in range and of the printers connected, and the
+    // names listed now.
+    std::unique_ptr<BackgroundReading<std::vector<std::string>>> networks_reading;
+    std::unique_ptr<BackgroundReading<PrinterList>> printers_reading;
     std::vector<std::wstring> listed_networks;
+    // A click came while the printer list was still on its way.
+    bool click_waiting_for_list = false;
     // The SSID text while the list is open and nothing is picked yet.
     std::optional<std::wstring> text_before_dropdown;
     // The operator closed the window during a send; it closes when the send ends.

@@ -302,8 +302,8 @@ TEST(WindowTest, TabFollowsTheRowsAndReturnPressesNothing) {
     ASSERT_TRUE(wait_until([&] { return program.has_focus(control_ids::ip_entry); }, 5s));
     for (const int id :
          {control_ids::netmask_entry, control_ids::gateway_entry, control_ids::ssid_entry,
-          control_ids::password_entry, control_ids::show_password, control_ids::set_button,
-          control_ids::ip_entry}) {
+          control_ids::password_entry, control_ids::show_password, control_ids::printer_box,
+          control_ids::set_button, control_ids::ip_entry}) {
         PostMessageW(program.focused(), WM_KEYDOWN, VK_TAB, 1);
         ASSERT_TRUE(wait_until([&] { return program.has_focus(id); }, 5s))
             << "focus did not reach control " << id;
@@ -429,6 +429,25 @@ TEST(WindowTest, EachEntryFollowsItsLabelForScreenReaders) {
     }
     EXPECT_NE(GetWindowLongW(program.control(control_ids::password_entry), GWL_STYLE) & ES_PASSWORD,
               0);
+}
+
+// The maker's library (here its recording double) cannot open a chosen USB printer:
+// the printer row offers "USB", chosen, and the cycle is the one it always was.
+TEST(WindowTest, PrinterRowOffersUsbWithTheMakersLibrary) {
+    ProgramWindow program;
+    ASSERT_NE(program.window(), nullptr);
+    const HWND box = program.control(control_ids::printer_box);
+    ASSERT_TRUE(wait_until([&] { return SendMessageW(box, CB_GETCURSEL, 0, 0) == 0; }, 10s));
+    wchar_t first[64] = {};
+    SendMessageW(box, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
+    EXPECT_STREQ(first, L"USB");
+    EXPECT_EQ(program.text(control_ids::first_label + 5), L"Printer:");
+    EXPECT_FALSE(IsWindowVisible(program.control(control_ids::speed_box)));
+    program.set_text(control_ids::ssid_entry, L"Net");
+    program.set_text(control_ids::password_entry, L"secret99");
+    program.click();
+    ASSERT_TRUE(program.wait_until_sent());
+    EXPECT_EQ(program.driver_log().rfind("uniOpenUsb ", 0), 0u) << program.driver_log();
 }
 
 // Wine has no WLAN service: the SSID's list stays empty, opening it changes nothing,
