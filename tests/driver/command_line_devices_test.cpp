@@ -3,6 +3,8 @@
 // order given.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -41,6 +43,30 @@ TEST(CommandLineDevicesTest, EachDeviceGetsTheBlockInTurn) {
     // One handle each, from the library's own numbering.
     EXPECT_NE(out.find("Printer husb:  1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Printer husb:  2\n"), std::string::npos) << out;
+}
+
+// The printer chosen gets the block; the one beside it, which the plain USB opener
+// would also find, gets nothing.
+TEST(CommandLineDevicesTest, OnlyTheChosenDeviceGetsTheBlock) {
+    PseudoTerminal chosen;
+    PseudoTerminal other;
+    setenv("TAVROLINK_USB_DEVICE", other.slave_path().c_str(), 1);
+    const std::string block = std::string("WLAN SSID \"Bar\"\r\nWLAN WPA \"secret99\"\r\n") +
+                              "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n" +
+                              '\0';
+    auto to_chosen = chosen.read_meanwhile(block.size());
+
+    std::istringstream input("secret99\n");
+    std::streambuf* const console_in = std::cin.rdbuf(input.rdbuf());
+    CapturedOutput output;
+    const int status =
+        run_command_line({"--ssid", "Bar", "--password-stdin", "--device", chosen.slave_path()});
+    std::cin.rdbuf(console_in);
+    unsetenv("TAVROLINK_USB_DEVICE");
+
+    EXPECT_EQ(status, 0) << output.err();
+    EXPECT_EQ(to_chosen.get(), block);
+    EXPECT_EQ(other.read(1, std::chrono::milliseconds(300)), std::string());
 }
 
 TEST(CommandLineDevicesTest, AMissingDeviceFailsAloneWithTheDriversReason) {
