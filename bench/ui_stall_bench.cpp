@@ -14,6 +14,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "printer_box.hpp"
 #include "wifi_setting_tool.hpp"
 
 namespace {
@@ -25,6 +26,11 @@ void ClickStall(benchmark::State& state) {
     master.findChild<QLineEdit*>("ssid_entry")->setText("Office");
     master.findChild<QLineEdit*>("password_entry")->setText("correct horse");
     auto* button = master.findChild<QPushButton*>("set_button");
+    // Clicks after the printer list has come, as the operator's do.
+    auto* printers = master.findChild<PrinterBox*>("printer_box");
+    while (printers->is_refreshing()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 
     std::ostringstream sink;
     std::streambuf* const console = std::cout.rdbuf(sink.rdbuf());
