@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "networks_in_range.hpp"
+#include "utf8.hpp"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct SeenNetwork {
@@ -17,5 +16,3 @@ struct SeenNetwork {
 // its strongest, without hidden (empty) names and without names that could not be
 // sent as typed (not UTF-8, or holding control characters).
 std::vector<std::string> networks_in_range(std::vector<SeenNetwork> seen);
-
-bool is_valid_utf8(std::string_view text);

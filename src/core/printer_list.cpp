@@ -64,6 +64,19 @@ PrinterList make_printer_list(ConnectedDevices devices, bool opens_usb_device) {
     return list;
 }
 
+std::optional<std::size_t> choice_in_new_list(const PrinterList& list,
+                                              const std::optional<std::string>& chosen_before) {
+    if (chosen_before) {
+        const auto kept =
+            std::find_if(list.entries.begin(), list.entries.end(),
+                         [&](const PrinterEntry& e) { return e.label == *chosen_before; });
+        if (kept != list.entries.end()) {
+            return static_cast<std::size_t>(kept - list.entries.begin());
+        }
+    }
+    return list.chosen;
+}
+
 PrinterList list_printers() {
     bool opens_usb_device = false;
     try {

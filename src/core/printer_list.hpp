@@ -45,6 +45,11 @@ inline constexpr std::int32_t default_serial_speed = 19200;
 // The one USB entry is chosen when there is exactly one.
 PrinterList make_printer_list(ConnectedDevices devices, bool opens_usb_device);
 
+// The entry to choose in a list read again: the one chosen before (by its label) while
+// it is still listed, otherwise the list's own choice.
+std::optional<std::size_t> choice_in_new_list(const PrinterList& list,
+                                              const std::optional<std::string>& chosen_before);
+
 // What is connected to this computer (platform code: connected_devices_*.cpp). A
 // device whose files cannot be read is left out; listing never fails.
 ConnectedDevices find_connected_devices();

@@ -34,16 +34,14 @@ void PrinterBox::showPopup() {
 }
 
 void PrinterBox::show_printers(const PrinterList& list) {
-    // The operator's choice stays while its printer is still there; otherwise the
-    // list's own (none when there are two USB printers).
-    const QString chosen = currentIndex() >= 0 ? currentText() : QString();
+    const int chosen = currentIndex();
+    const std::optional<std::size_t> index = choice_in_new_list(
+        list, chosen >= 0 && static_cast<std::size_t>(chosen) < entries.size()
+                  ? std::optional(entries[static_cast<std::size_t>(chosen)].label)
+                  : std::nullopt);
     QStringList labels;
     for (const PrinterEntry& entry : list.entries) {
         labels << QString::fromStdString(entry.label);
-    }
-    int index = chosen.isEmpty() ? -1 : static_cast<int>(labels.indexOf(chosen));
-    if (index < 0 && list.chosen) {
-        index = static_cast<int>(*list.chosen);
     }
     entries = list.entries;
     {
@@ -53,7 +51,7 @@ void PrinterBox::show_printers(const PrinterList& list) {
         setCurrentIndex(-1);
     }
     // Outside the blocker, so that the window hears of the choice.
-    setCurrentIndex(index);
+    setCurrentIndex(index ? static_cast<int>(*index) : -1);
     if (listed) {
         listed();
     }

@@ -301,10 +301,7 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
 }
 
 std::string WifiSettingTool::text_of(HWND entry) const {
-    const int length = GetWindowTextLengthW(entry);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(entry, text.data(), length + 1)));
-    return utf8_from_wide(text);
+    return utf8_from_wide(window_text(entry));
 }
 
 void WifiSettingTool::on_activate(WPARAM state) {
@@ -460,21 +457,15 @@ void WifiSettingTool::on_printers_read() {
         return;
     }
     const PrinterList list = printers_reading->finish();
-    // The operator's choice stays while its printer is still there; otherwise the
-    // list's own (none when there are two USB printers).
     const LRESULT index = SendMessageW(printer_box, CB_GETCURSEL, 0, 0);
-    const std::optional<std::string> chosen =
-        index >= 0 && static_cast<std::size_t>(index) < printer_entries.size()
-            ? std::optional(printer_entries[static_cast<std::size_t>(index)].label)
-            : std::nullopt;
-    std::optional<std::size_t> choice = list.chosen;
+    const std::optional<std::size_t> choice = choice_in_new_list(
+        list, index >= 0 && static_cast<std::size_t>(index) < printer_entries.size()
+                  ? std::optional(printer_entries[static_cast<std::size_t>(index)].label)
+                  : std::nullopt);
     SendMessageW(printer_box, CB_RESETCONTENT, 0, 0);
-    for (std::size_t i = 0; i < list.entries.size(); ++i) {
-        const std::wstring label = wide_from_utf8(list.entries[i].label);
+    for (const PrinterEntry& entry : list.entries) {
+        const std::wstring label = wide_from_utf8(entry.label);
         SendMessageW(printer_box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
-        if (chosen && list.entries[i].label == *chosen) {
-            choice = i;
-        }
     }
     printer_entries = list.entries;
     SendMessageW(printer_box, CB_SETCURSEL, choice ? static_cast<WPARAM>(*choice) : WPARAM(-1), 0);

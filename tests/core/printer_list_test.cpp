@@ -101,6 +101,17 @@ TEST(PrinterListTest, WithoutPrintersOrTheLibrarysHelpTheFirstEntryIsUsb) {
     EXPECT_EQ(maker.chosen, 0u);
 }
 
+TEST(PrinterListTest, AChoiceStaysWhileItsPrinterIsListed) {
+    const PrinterList two = make_printer_list({{receipt, kitchen}, {"ttyUSB0"}}, true);
+    EXPECT_EQ(choice_in_new_list(two, "USB: Bistro K2 (lp1)"), 1u);
+    EXPECT_EQ(choice_in_new_list(two, "Serial: ttyUSB0"), 2u);
+    // Gone, or nothing chosen before: the list's own choice, none for two printers.
+    EXPECT_EQ(choice_in_new_list(two, "Serial: ttyUSB1"), std::nullopt);
+    EXPECT_EQ(choice_in_new_list(two, std::nullopt), std::nullopt);
+    const PrinterList one = make_printer_list({{kitchen}, {}}, true);
+    EXPECT_EQ(choice_in_new_list(one, "USB: Acme Receipt 80 (lp0)"), 0u);
+}
+
 TEST(PrinterListTest, SerialPortsSortByNameThenNumber) {
     const PrinterList list = make_printer_list({{}, {"COM10", "COM2", "COM1"}}, false);
     EXPECT_EQ(labels_of(list),
