@@ -3,21 +3,13 @@
 #include <QEvent>
 #include <QWidget>
 
-CloseDuringSend::CloseDuringSend(QWidget* window, std::function<bool()> sending)
-    : QObject(window), window_(window), sending_(std::move(sending)) {
+CloseDuringSend::CloseDuringSend(QWidget* window, std::function<bool()> may_close)
+    : QObject(window), window_(window), may_close_(std::move(may_close)) {
     window->installEventFilter(this);
 }
 
-void CloseDuringSend::send_finished() {
-    if (close_requested_) {
-        close_requested_ = false;
-        window_->close();
-    }
-}
-
 bool CloseDuringSend::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::Close && sending_()) {
-        close_requested_ = true;
+    if (watched == window_ && event->type() == QEvent::Close && !may_close_()) {
         event->ignore();
         return true;
     }

@@ -9,11 +9,16 @@ PrinterBox::PrinterBox(Reader read_printers, QWidget* parent)
 }
 
 std::optional<PrinterChoice> PrinterBox::choice() const {
+    const std::optional<PrinterEntry> entry = chosen_entry();
+    return entry ? std::optional(entry->choice) : std::nullopt;
+}
+
+std::optional<PrinterEntry> PrinterBox::chosen_entry() const {
     const int index = currentIndex();
     if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) {
         return std::nullopt;
     }
-    return entries[static_cast<std::size_t>(index)].choice;
+    return entries[static_cast<std::size_t>(index)];
 }
 
 void PrinterBox::refresh() {

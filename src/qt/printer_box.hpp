@@ -18,6 +18,8 @@ class PrinterBox : public QComboBox {
 
     // The chosen entry's printer, or nullopt when nothing is chosen.
     std::optional<PrinterChoice> choice() const;
+    // The chosen entry, or nullopt when nothing is chosen.
+    std::optional<PrinterEntry> chosen_entry() const;
 
     void refresh();
     // True from the start of a reading until the list shows its entries.

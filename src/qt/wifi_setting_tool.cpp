@@ -11,13 +11,11 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "accessibility_hooks.hpp"
-#include "click_boundary.hpp"
 #include "close_during_send.hpp"
 #include "form_texts.hpp"
 #include "network_manager_networks.hpp"
 #include "network_name_box.hpp"
 #include "printer_box.hpp"
-#include "send_cycle.hpp"
 
 namespace {
 
@@ -79,12 +77,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
         const auto printer = printer_box->choice();
         show_speed_row(printer && printer->kind == PrinterChoice::Kind::serial);
     });
-    printer_box->on_listed([this] {
-        if (click_waiting_for_list) {
-            click_waiting_for_list = false;
-            on_set_button_clicked();
-        }
-    });
+    printer_box->on_listed([this] { flow.printers_listed(); });
 
     set_button = new QPushButton(form_texts::set_button, master);
     set_button->setObjectName("set_button");
@@ -92,8 +85,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
     set_button->setAutoDefault(false);
     set_button->setDefault(false);
     grid->addWidget(set_button, 7, 0, 1, 2, Qt::AlignHCenter);
-    QObject::connect(set_button, &QPushButton::clicked, master,
-                     [this] { on_set_button_clicked(); });
+    QObject::connect(set_button, &QPushButton::clicked, master, [this] { flow.click(); });
 
     // Says how the last click ended until the next one; empty before the first.
     status_label = new QLabel(master);
@@ -103,8 +95,8 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
     grid->addWidget(status_label, 8, 0, 1, 2);
 
     QObject::connect(&send_watcher, &QFutureWatcher<SendOutcome>::finished, master,
-                     [this] { on_send_finished(); });
-    close_during_send = new CloseDuringSend(master, [this] { return is_sending(); });
+                     [this] { flow.send_finished(send_watcher.result()); });
+    new CloseDuringSend(master, [this] { return flow.may_close(); });
 }
 
 WifiSettingTool::~WifiSettingTool() {
@@ -129,46 +121,21 @@ void WifiSettingTool::add_row(int row, const char* label_text, QLabel*& label, Q
     grid->addWidget(field, row, 1);
 }
 
-bool WifiSettingTool::is_sending() const {
-    return send_watcher.isRunning();
+WifiSettings WifiSettingTool::values() const {
+    return {text_of(ip_entry), text_of(netmask_entry), text_of(gateway_entry), text_of(ssid_entry),
+            text_of(password_entry)};
 }
 
-void WifiSettingTool::set_wifi() {
-    if (is_sending()) {
-        return;
-    }
-    const WifiSettings settings{text_of(ip_entry), text_of(netmask_entry), text_of(gateway_entry),
-                                text_of(ssid_entry), text_of(password_entry)};
-    if (const char* error = form_error(settings)) {
-        show_error(error);
-        return;
-    }
-    const std::optional<PrinterChoice> printer = chosen_printer();
-    if (!printer) {
-        if (printer_box->is_refreshing()) {
-            // The list is on its way; the click goes on once it is shown.
-            click_waiting_for_list = true;
-            return;
-        }
-        show_error(form_texts::choose_printer_error);
-        master->activateWindow();
-        printer_box->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (const auto problems = check_values(settings);
-        !problems.empty() && !confirm_send(problems)) {
-        return;
-    }
-    const WifiCommandBlock wifi_settings = compose_wifi_block(settings);
-    send_to_printer(wifi_settings, *printer);
-}
-
-std::optional<PrinterChoice> WifiSettingTool::chosen_printer() const {
-    std::optional<PrinterChoice> printer = printer_box->choice();
-    if (printer && printer->kind == PrinterChoice::Kind::serial) {
-        printer->baudrate = speed_box->currentData().toInt();
+std::optional<PrinterEntry> WifiSettingTool::chosen_printer() const {
+    std::optional<PrinterEntry> printer = printer_box->chosen_entry();
+    if (printer && printer->choice.kind == PrinterChoice::Kind::serial) {
+        printer->choice.baudrate = speed_box->currentData().toInt();
     }
     return printer;
+}
+
+bool WifiSettingTool::is_listing_printers() const {
+    return printer_box->is_refreshing();
 }
 
 void WifiSettingTool::show_speed_row(bool shown) {
@@ -176,23 +143,33 @@ void WifiSettingTool::show_speed_row(bool shown) {
     speed_box->setVisible(shown);
 }
 
-bool WifiSettingTool::confirm_send(const std::vector<ValueProblem>& problems) {
-    const QString text = QString::fromStdString(send_anyway_question(problems));
-    bool send = false;
-    {
-        QMessageBox box(QMessageBox::Warning, form_texts::check_title, text,
-                        QMessageBox::Yes | QMessageBox::No, master);
-        // Return and Escape both answer No.
-        box.setDefaultButton(QMessageBox::No);
-        box.setEscapeButton(QMessageBox::No);
-        send = box.exec() == QMessageBox::Yes;
-    }
-    // Once the box is gone, so that the window's focus is not given back elsewhere.
-    if (!send) {
-        master->activateWindow();
-        widget_of(problems.front().field)->setFocus(Qt::OtherFocusReason);
-    }
-    return send;
+void WifiSettingTool::show_error(const std::string& text) {
+    QMessageBox box(QMessageBox::Critical, form_texts::error_title, QString::fromStdString(text),
+                    QMessageBox::Ok, master);
+    box.exec();
+}
+
+bool WifiSettingTool::ask(const std::string& title, const std::string& question) {
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(title),
+                    QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No, master);
+    // Return and Escape both answer No.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+// Called once a box is gone, so that the window's focus is not given back elsewhere.
+void WifiSettingTool::focus_field(FormField field) {
+    master->activateWindow();
+    QWidget* widget = widget_of(field);
+    widget->setFocus(Qt::OtherFocusReason);
+    auto* entry = field == FormField::ssid ? ssid_entry : qobject_cast<QLineEdit*>(widget);
+    entry->selectAll();
+}
+
+void WifiSettingTool::focus_printer_row() {
+    master->activateWindow();
+    printer_box->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* WifiSettingTool::widget_of(FormField field) const {
@@ -211,38 +188,28 @@ QWidget* WifiSettingTool::widget_of(FormField field) const {
     return password_entry;
 }
 
-void WifiSettingTool::send_to_printer(const WifiCommandBlock& message,
-                                      const PrinterChoice& printer) {
-    dev = std::make_unique<Printer>();
-    set_button->setEnabled(false);
-    master->setCursor(Qt::BusyCursor);
-    show_status(QString::fromUtf8(form_texts::sending));
-    // The worker touches no widget: it only runs the cycle and returns its outcome.
-    send_watcher.setFuture(QtConcurrent::run([dev = dev.get(), message, printer] {
-        return run_click_send_cycle(*dev, message, printer);
-    }));
+void WifiSettingTool::show_busy(bool busy) {
+    set_button->setEnabled(!busy);
+    if (busy) {
+        master->setCursor(Qt::BusyCursor);
+    } else {
+        master->unsetCursor();
+    }
 }
 
-void WifiSettingTool::on_send_finished() {
-    show_status(QString::fromStdString(status_text(send_watcher.result())));
-    master->unsetCursor();
-    set_button->setEnabled(true);
-    close_during_send->send_finished();
-}
-
-void WifiSettingTool::show_status(const QString& text) {
-    status_label->setText(text);
+void WifiSettingTool::show_status(const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    status_label->setText(shown);
     // Screen readers announce the label by its name; tell them it changed.
-    status_label->setAccessibleName(text);
+    status_label->setAccessibleName(shown);
     QAccessibleEvent changed(status_label, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
 }
 
-void WifiSettingTool::on_set_button_clicked() {
-    report_click_failures([this] { set_wifi(); });
+void WifiSettingTool::start_send(std::function<SendOutcome()> cycle) {
+    send_watcher.setFuture(QtConcurrent::run(std::move(cycle)));
 }
 
-void WifiSettingTool::show_error(const char* text) {
-    QMessageBox box(QMessageBox::Critical, form_texts::error_title, text, QMessageBox::Ok, master);
-    box.exec();
+void WifiSettingTool::close() {
+    master->close();
 }

@@ -1,0 +1,84 @@
+#include "click_flow.hpp"
+
+#include "click_boundary.hpp"
+#include "form_texts.hpp"
+#include "send_cycle.hpp"
+#include "value_checks.hpp"
+
+ClickFlow::ClickFlow(SettingsView& view) : view(view) {}
+
+void ClickFlow::click() noexcept {
+    report_click_failures([this] { set_wifi(); });
+}
+
+void ClickFlow::set_wifi() {
+    if (sending) {
+        return;
+    }
+    const WifiSettings settings = view.values();
+    if (const char* error = form_error(settings)) {
+        view.show_error(error);
+        return;
+    }
+    const std::optional<PrinterEntry> printer = view.chosen_printer();
+    if (!printer) {
+        if (view.is_listing_printers()) {
+            // The list is on its way; the click goes on once it is shown.
+            click_waiting_for_list = true;
+            return;
+        }
+        view.show_error(form_texts::choose_printer_error);
+        view.focus_printer_row();
+        return;
+    }
+    if (const auto problems = check_values(settings);
+        !problems.empty() && !confirm_send(problems)) {
+        return;
+    }
+    const WifiCommandBlock wifi_settings = compose_wifi_block(settings);
+    send_to_printer(wifi_settings, *printer);
+}
+
+bool ClickFlow::confirm_send(const std::vector<ValueProblem>& problems) {
+    if (view.ask(form_texts::check_title, send_anyway_question(problems))) {
+        return true;
+    }
+    view.focus_field(problems.front().field);
+    return false;
+}
+
+void ClickFlow::send_to_printer(const WifiCommandBlock& message, const PrinterEntry& printer) {
+    dev = std::make_unique<Printer>();
+    sending = true;
+    view.show_busy(true);
+    view.show_status(form_texts::sending);
+    // The cycle runs off the UI thread and touches nothing of the window.
+    view.start_send([dev = dev.get(), message, choice = printer.choice] {
+        return run_click_send_cycle(*dev, message, choice);
+    });
+}
+
+void ClickFlow::printers_listed() {
+    if (click_waiting_for_list) {
+        click_waiting_for_list = false;
+        click();
+    }
+}
+
+void ClickFlow::send_finished(const SendOutcome& outcome) {
+    sending = false;
+    view.show_status(status_text(outcome));
+    view.show_busy(false);
+    if (close_requested) {
+        close_requested = false;
+        view.close();
+    }
+}
+
+bool ClickFlow::may_close() {
+    if (sending) {
+        close_requested = true;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,55 @@
+// The order of one click of "Set Wi-Fi" and the state it keeps between clicks, for
+// every front end: the refusals and their error box, the printer choice (a click
+// that comes before the first list waits for it), the question about values that
+// look wrong, the block, the send off the UI thread and its outcome in the status
+// line, and a close that waits for a running send. Windows only render what it
+// decides, through SettingsView.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "printer.hpp"
+#include "printer_list.hpp"
+#include "send_outcome.hpp"
+#include "settings_view.hpp"
+#include "wifi_settings.hpp"
+
+class ClickFlow {
+  public:
+    explicit ClickFlow(SettingsView& view);
+    ClickFlow(const ClickFlow&) = delete;
+    ClickFlow& operator=(const ClickFlow&) = delete;
+
+    // The button's click: set_wifi behind the click boundary, so nothing thrown
+    // leaves it.
+    void click() noexcept;
+    // Checks the form, then shows an error box, asks, or starts one send cycle.
+    void set_wifi();
+    // Starts the send cycle through the view; the status line says "Sending…".
+    void send_to_printer(const WifiCommandBlock& message, const PrinterEntry& printer);
+
+    // The printer list has been shown: a click that waited for it goes on.
+    void printers_listed();
+    // The cycle started by send_to_printer has returned; called on the UI thread.
+    void send_finished(const SendOutcome& outcome);
+    // The operator asks to close the window: true when it may close now. During a
+    // send it answers false and closes the window once the send has ended.
+    bool may_close();
+
+    bool is_sending() const { return sending; }
+
+  private:
+    // Asks about the problems; No puts the focus in the first field named.
+    bool confirm_send(const std::vector<ValueProblem>& problems);
+
+    SettingsView& view;
+    // The printer of the most recent click, dropped when the next click replaces it;
+    // never while its cycle runs, since no click starts one then.
+    std::unique_ptr<Printer> dev;
+    bool sending = false;
+    // A click came while the printer list was still on its way.
+    bool click_waiting_for_list = false;
+    // The operator closed the window during a send.
+    bool close_requested = false;
+};

@@ -1,0 +1,42 @@
+// What a settings window can do for a click, in words that know no toolkit. Each
+// front end implements it with its own widgets; ClickFlow decides when to call what.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "printer_list.hpp"
+#include "send_outcome.hpp"
+#include "value_checks.hpp"
+#include "wifi_settings.hpp"
+
+class SettingsView {
+  public:
+    virtual ~SettingsView() = default;
+
+    // The five values as the fields hold them (the passphrase as typed, not masked).
+    virtual WifiSettings values() const = 0;
+    // The printer row's entry, with the speed chosen for a serial port; nullopt when
+    // nothing is chosen.
+    virtual std::optional<PrinterEntry> chosen_printer() const = 0;
+    // True while the printer list is being read and has not been shown yet.
+    virtual bool is_listing_printers() const = 0;
+
+    // A modal error box titled "!", with one OK button; returns once it is dismissed.
+    virtual void show_error(const std::string& text) = 0;
+    // A modal question with Yes and No, No the default; true for Yes.
+    virtual bool ask(const std::string& title, const std::string& question) = 0;
+    // Puts the focus in a field, its text selected so that typing replaces it.
+    virtual void focus_field(FormField field) = 0;
+    virtual void focus_printer_row() = 0;
+
+    // While a send runs: the button disabled and the pointer busy.
+    virtual void show_busy(bool busy) = 0;
+    virtual void show_status(const std::string& text) = 0;
+    // Runs `cycle` off the UI thread; once it has returned, the window hands its
+    // outcome to ClickFlow::send_finished on the UI thread.
+    virtual void start_send(std::function<SendOutcome()> cycle) = 0;
+    // Closes the window (a close held back during a send).
+    virtual void close() = 0;
+};
