@@ -1,0 +1,246 @@
+// The order of a click, through a scripted window: what it shows, asks and focuses,
+// and what reaches the recording driver library beside the test.
+#include "click_flow.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "captured_output.hpp"
+#include "fake_driver.hpp"
+#include "form_texts.hpp"
+
+namespace {
+
+// A window that holds the form's values and the printer row as the test sets them,
+// answers questions from a script, and notes everything the flow asks of it.
+class ScriptedWindow : public SettingsView {
+  public:
+    WifiSettings form{"192.168.1.100", "255.255.255.0", "192.168.1.1", "Office", "hunter2secret"};
+    std::optional<PrinterEntry> printer = PrinterEntry{"USB", PrinterChoice::usb()};
+    bool listing = false;
+    std::deque<bool> answers;
+
+    std::vector<std::string> errors;
+    std::vector<std::string> questions;
+    std::vector<std::string> focus;
+    std::vector<std::string> statuses;
+    std::optional<bool> busy;
+    std::function<SendOutcome()> running_cycle;
+    int closes = 0;
+
+    WifiSettings values() const override { return form; }
+    std::optional<PrinterEntry> chosen_printer() const override { return printer; }
+    bool is_listing_printers() const override { return listing; }
+    void show_error(const std::string& text) override { errors.push_back(text); }
+    bool ask(const std::string& title, const std::string& question) override {
+        questions.push_back(title + "|" + question);
+        if (answers.empty()) {
+            throw std::logic_error("an unexpected question: " + question);
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void focus_field(FormField field) override {
+        static const char* names[] = {"ip", "netmask", "gateway", "ssid", "password"};
+        focus.push_back(names[static_cast<int>(field)]);
+    }
+    void focus_printer_row() override { focus.push_back("printer"); }
+    void show_busy(bool shown) override { busy = shown; }
+    void show_status(const std::string& text) override { statuses.push_back(text); }
+    void start_send(std::function<SendOutcome()> cycle) override {
+        if (running_cycle) {
+            throw std::logic_error("a second send started while one runs");
+        }
+        running_cycle = std::move(cycle);
+    }
+    void close() override { ++closes; }
+
+    bool send_started() const { return static_cast<bool>(running_cycle); }
+    // Runs the cycle the flow started, as a worker would, and hands its outcome back.
+    void finish_send(ClickFlow& flow) {
+        const SendOutcome outcome = running_cycle();
+        running_cycle = nullptr;
+        flow.send_finished(outcome);
+    }
+};
+
+class ClickFlowTest : public testing::Test {
+  protected:
+    void SetUp() override { driver.reset(); }
+
+    FakeDriver driver;
+    CapturedOutput output;
+    ScriptedWindow window;
+    ClickFlow flow{window};
+};
+
+TEST_F(ClickFlowTest, ACompleteFormIsSentToTheChosenPrinter) {
+    window.printer = PrinterEntry{"Serial: ttyUSB0", PrinterChoice::serial("ttyUSB0", 57600)};
+    flow.click();
+    ASSERT_TRUE(window.send_started());
+    EXPECT_TRUE(flow.is_sending());
+    EXPECT_EQ(window.busy, true);
+    EXPECT_EQ(window.statuses, std::vector<std::string>{form_texts::sending});
+    // Nothing reaches the printer before the worker runs the cycle.
+    EXPECT_TRUE(driver.calls().empty());
+
+    window.finish_send(flow);
+    EXPECT_FALSE(flow.is_sending());
+    EXPECT_EQ(window.busy, false);
+    ASSERT_EQ(window.statuses.size(), 2u);
+    EXPECT_EQ(window.statuses[1].rfind("Sent to the printer at ", 0), 0u) << window.statuses[1];
+    const auto calls = driver.calls();
+    ASSERT_EQ(driver.function_names(),
+              (std::vector<std::string>{"uniOpenCom", "uniWrite", "uniClose"}));
+    EXPECT_EQ(calls[0].com_name, "ttyUSB0");
+    EXPECT_EQ(calls[0].baudrate, 57600);
+    EXPECT_EQ(calls[1].bytes,
+              std::string("WLAN SSID \"Office\"\r\nWLAN WPA \"hunter2secret\"\r\n"
+                          "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n") +
+                  '\0');
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_TRUE(window.questions.empty());
+}
+
+TEST_F(ClickFlowTest, AnEmptyFieldShowsTheErrorBoxAndSendsNothing) {
+    for (std::string WifiSettings::*field :
+         {&WifiSettings::ip, &WifiSettings::netmask, &WifiSettings::gateway, &WifiSettings::ssid,
+          &WifiSettings::password}) {
+        ScriptedWindow window;
+        ClickFlow flow(window);
+        window.form.*field = "";
+        flow.click();
+        EXPECT_EQ(window.errors, std::vector<std::string>{form_texts::incomplete_error});
+        EXPECT_FALSE(window.send_started());
+        EXPECT_TRUE(window.focus.empty());
+        EXPECT_TRUE(window.statuses.empty());
+    }
+}
+
+TEST_F(ClickFlowTest, AControlCharacterShowsItsErrorBox) {
+    window.form.ssid = "Office\nWLAN SSID \"evil\"";
+    flow.click();
+    EXPECT_EQ(window.errors, std::vector<std::string>{form_texts::control_characters_error});
+    EXPECT_FALSE(window.send_started());
+}
+
+TEST_F(ClickFlowTest, AClickBeforeTheFirstListWaitsForIt) {
+    window.printer.reset();
+    window.listing = true;
+    flow.click();
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_FALSE(window.send_started());
+
+    // The list arrives with one printer, chosen.
+    window.listing = false;
+    window.printer = PrinterEntry{"Serial: ttyS1", PrinterChoice::serial("ttyS1", 19200)};
+    flow.printers_listed();
+    ASSERT_TRUE(window.send_started());
+    window.finish_send(flow);
+    EXPECT_EQ(driver.function_names(),
+              (std::vector<std::string>{"uniOpenCom", "uniWrite", "uniClose"}));
+
+    // A later list starts nothing of its own.
+    flow.printers_listed();
+    EXPECT_FALSE(window.send_started());
+}
+
+TEST_F(ClickFlowTest, AHeldClickThatStillFindsNoChoiceAsksForOne) {
+    window.printer.reset();
+    window.listing = true;
+    flow.click();
+    window.listing = false;
+    flow.printers_listed();
+    EXPECT_EQ(window.errors, std::vector<std::string>{form_texts::choose_printer_error});
+    EXPECT_EQ(window.focus, std::vector<std::string>{"printer"});
+    EXPECT_FALSE(window.send_started());
+}
+
+TEST_F(ClickFlowTest, TwoPrintersAndNoChoiceAskForOneWithTheFocusOnTheRow) {
+    window.printer.reset();
+    flow.click();
+    EXPECT_EQ(window.errors, std::vector<std::string>{form_texts::choose_printer_error});
+    EXPECT_EQ(window.focus, std::vector<std::string>{"printer"});
+    EXPECT_FALSE(window.send_started());
+}
+
+TEST_F(ClickFlowTest, ValuesThatLookWrongAskFirst) {
+    window.form.gateway = "10.0.0.1";
+    window.form.password = "short";
+    const std::string question = std::string(form_texts::check_title) + "|" +
+                                 "Gateway: 10.0.0.1 is not in the printer's network "
+                                 "192.168.1.0/24.\n"
+                                 "Password: a WPA passphrase has 8 to 63 characters (or is a "
+                                 "key of exactly 64 hexadecimal digits).\n\nSend anyway?";
+
+    // No: nothing sent, the focus in the first field named.
+    window.answers = {false};
+    flow.click();
+    EXPECT_EQ(window.questions, std::vector<std::string>{question});
+    EXPECT_EQ(window.focus, std::vector<std::string>{"gateway"});
+    EXPECT_FALSE(window.send_started());
+
+    // Yes: sent exactly as typed.
+    window.answers = {true};
+    flow.click();
+    ASSERT_TRUE(window.send_started());
+    window.finish_send(flow);
+    const auto calls = driver.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_NE(calls[1].bytes.find("WLAN WPA \"short\"\r\n"), std::string::npos);
+    EXPECT_NE(calls[1].bytes.find("\"10.0.0.1\"\r\n"), std::string::npos);
+    EXPECT_EQ(window.focus, std::vector<std::string>{"gateway"});
+}
+
+TEST_F(ClickFlowTest, AClickDuringASendDoesNothing) {
+    flow.click();
+    ASSERT_TRUE(window.send_started());
+    window.form.ssid = "";
+    flow.click();
+    flow.set_wifi();
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_EQ(window.statuses.size(), 1u);
+    window.finish_send(flow);
+    EXPECT_EQ(driver.function_names(),
+              (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+}
+
+TEST_F(ClickFlowTest, ACloseDuringASendWaitsForItsOutcome) {
+    EXPECT_TRUE(flow.may_close());
+    flow.click();
+    EXPECT_FALSE(flow.may_close());
+    EXPECT_FALSE(flow.may_close());
+    EXPECT_EQ(window.closes, 0);
+    window.finish_send(flow);
+    // The outcome is shown, the printer has seen its close, then the window closes once.
+    EXPECT_EQ(window.statuses.back().rfind("Sent to the printer at ", 0), 0u);
+    EXPECT_EQ(driver.function_names().back(), "uniClose");
+    EXPECT_EQ(window.closes, 1);
+    EXPECT_TRUE(flow.may_close());
+}
+
+TEST_F(ClickFlowTest, ASendWhoseWriteIsRefusedSaysWhy) {
+    driver.reset_with_write_result(7, 0);
+    flow.click();
+    window.finish_send(flow);
+    EXPECT_EQ(window.statuses.back(), "Not sent: the printer did not take the settings");
+    EXPECT_EQ(window.busy, false);
+    EXPECT_EQ(output.out().find("Send succeed"), std::string::npos);
+}
+
+TEST_F(ClickFlowTest, WhatAClickThrowsEndsTheClickOnStandardError) {
+    window.form.gateway = "10.0.0.1";
+    // No answer in the script: the question throws.
+    flow.click();
+    EXPECT_NE(output.err().find("Set Wi-Fi failed: an unexpected question: "), std::string::npos)
+        << output.err();
+    EXPECT_FALSE(window.send_started());
+    EXPECT_FALSE(flow.is_sending());
+}
+
+}  // namespace
