@@ -1,5 +1,7 @@
 #include "click_flow.hpp"
 
+#include <algorithm>
+
 #include "click_boundary.hpp"
 #include "form_texts.hpp"
 #include "send_cycle.hpp"
@@ -31,12 +33,18 @@ void ClickFlow::set_wifi() {
         view.focus_printer_row();
         return;
     }
-    if (const auto problems = check_values(settings);
-        !problems.empty() && !confirm_send(problems)) {
+    std::vector<ValueProblem> problems = check_values(settings);
+    for (const SentAddress& earlier : sent.to_other_printers(settings.ip, *printer)) {
+        problems.push_back({FormField::ip, earlier_send_line(earlier)});
+    }
+    std::stable_sort(
+        problems.begin(), problems.end(),
+        [](const ValueProblem& a, const ValueProblem& b) { return a.field < b.field; });
+    if (!problems.empty() && !confirm_send(problems)) {
         return;
     }
     const WifiCommandBlock wifi_settings = compose_wifi_block(settings);
-    send_to_printer(wifi_settings, *printer);
+    start_send(wifi_settings, *printer, settings.ip);
 }
 
 bool ClickFlow::confirm_send(const std::vector<ValueProblem>& problems) {
@@ -48,7 +56,13 @@ bool ClickFlow::confirm_send(const std::vector<ValueProblem>& problems) {
 }
 
 void ClickFlow::send_to_printer(const WifiCommandBlock& message, const PrinterEntry& printer) {
+    start_send(message, printer, {});
+}
+
+void ClickFlow::start_send(const WifiCommandBlock& message, const PrinterEntry& printer,
+                           const std::string& ip) {
     dev = std::make_unique<Printer>();
+    in_flight = {ip, printer, {}};
     sending = true;
     view.show_busy(true);
     view.show_status(form_texts::sending);
@@ -67,7 +81,11 @@ void ClickFlow::printers_listed() {
 
 void ClickFlow::send_finished(const SendOutcome& outcome) {
     sending = false;
-    view.show_status(status_text(outcome));
+    if (outcome.sent && !in_flight.ip.empty()) {
+        in_flight.when = outcome.finished;
+        sent.remember(in_flight);
+    }
+    view.show_status(status_text(outcome, in_flight.ip));
     view.show_busy(false);
     if (close_requested) {
         close_requested = false;

@@ -1,8 +1,9 @@
 // The order of one click of "Set Wi-Fi" and the state it keeps between clicks, for
 // every front end: the refusals and their error box, the printer choice (a click
 // that comes before the first list waits for it), the question about values that
-// look wrong, the block, the send off the UI thread and its outcome in the status
-// line, and a close that waits for a running send. Windows only render what it
+// look wrong or would give a second printer an address this run has already sent,
+// the block, the send off the UI thread and its outcome in the status line, and a
+// close that waits for a running send. Windows only render what it
 // decides, through SettingsView.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include "printer.hpp"
 #include "printer_list.hpp"
 #include "send_outcome.hpp"
+#include "sent_addresses.hpp"
 #include "settings_view.hpp"
 #include "wifi_settings.hpp"
 
@@ -42,12 +44,19 @@ class ClickFlow {
   private:
     // Asks about the problems; No puts the focus in the first field named.
     bool confirm_send(const std::vector<ValueProblem>& problems);
+    // `ip` is the address the block gives the printer, remembered once it is sent;
+    // empty when not known.
+    void start_send(const WifiCommandBlock& message, const PrinterEntry& printer,
+                    const std::string& ip);
 
     SettingsView& view;
     // The printer of the most recent click, dropped when the next click replaces it;
     // never while its cycle runs, since no click starts one then.
     std::unique_ptr<Printer> dev;
     bool sending = false;
+    // What the running send gives to which printer.
+    SentAddress in_flight;
+    SentAddresses sent;
     // A click came while the printer list was still on its way.
     bool click_waiting_for_list = false;
     // The operator closed the window during a send.

@@ -60,8 +60,12 @@ ConnectedDevices find_connected_devices() {
         if (name.rfind("lp", 0) != 0) {
             continue;
         }
-        devices.usb_printers.push_back(
-            {name, "/dev/usb/" + name, read_attribute(usbmisc / name / "device" / "ieee1284_id")});
+        // "device" is the printer's USB interface; the device it belongs to holds the
+        // serial number.
+        const fs::path interface = usbmisc / name / "device";
+        devices.usb_printers.push_back({name, "/dev/usb/" + name,
+                                        read_attribute(interface / "ieee1284_id"),
+                                        read_attribute(interface / ".." / "serial")});
     }
     const fs::path tty = "/sys/class/tty";
     for (const std::string& name : class_members(tty)) {

@@ -56,6 +56,7 @@ PrinterIdentity parse_device_id(std::string_view id) {
     PrinterIdentity identity;
     bool have_maker = false;
     bool have_model = false;
+    bool have_serial_number = false;
     while (!id.empty()) {
         const std::size_t end = std::min(id.find(';'), id.size());
         const std::string_view field = id.substr(0, end);
@@ -72,6 +73,10 @@ PrinterIdentity parse_device_id(std::string_view id) {
         } else if (!have_model && (same_key(key, "MDL") || same_key(key, "MODEL"))) {
             identity.model = value;
             have_model = true;
+        } else if (!have_serial_number && (same_key(key, "SN") || same_key(key, "SERN") ||
+                                           same_key(key, "SERIALNUMBER"))) {
+            identity.serial_number = value;
+            have_serial_number = true;
         }
     }
     return identity;

@@ -25,8 +25,7 @@ bool naturally_before(const std::string& a, const std::string& b) {
     return natural_key(a) < natural_key(b);
 }
 
-std::string usb_label(const FoundUsbPrinter& printer) {
-    const PrinterIdentity identity = parse_device_id(printer.device_id);
+std::string usb_label(const FoundUsbPrinter& printer, const PrinterIdentity& identity) {
     std::string name = identity.maker;
     if (!identity.model.empty()) {
         name += (name.empty() ? "" : " ") + identity.model;
@@ -46,20 +45,23 @@ PrinterList make_printer_list(ConnectedDevices devices, bool opens_usb_device) {
               [](const auto& a, const auto& b) { return naturally_before(a.node, b.node); });
     if (opens_usb_device && !printers.empty()) {
         for (const FoundUsbPrinter& printer : printers) {
-            list.entries.push_back({usb_label(printer), PrinterChoice::usb_device(printer.path)});
+            const PrinterIdentity identity = parse_device_id(printer.device_id);
+            list.entries.push_back(
+                {usb_label(printer, identity), PrinterChoice::usb_device(printer.path),
+                 printer.serial_number.empty() ? identity.serial_number : printer.serial_number});
         }
         if (printers.size() == 1) {
             list.chosen = 0;
         }
     } else {
-        list.entries.push_back({"USB", PrinterChoice::usb()});
+        list.entries.push_back({"USB", PrinterChoice::usb(), {}});
         list.chosen = 0;
     }
     auto& ports = devices.serial_ports;
     std::sort(ports.begin(), ports.end(), naturally_before);
     for (const std::string& port : ports) {
         list.entries.push_back(
-            {"Serial: " + port, PrinterChoice::serial(port, default_serial_speed)});
+            {"Serial: " + port, PrinterChoice::serial(port, default_serial_speed), {}});
     }
     return list;
 }

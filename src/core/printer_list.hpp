@@ -16,6 +16,8 @@ struct FoundUsbPrinter {
     std::string path;
     // Its IEEE 1284 device ID, empty when it gave none.
     std::string device_id;
+    // The USB device's serial number, empty when it has none.
+    std::string serial_number;
 };
 
 struct ConnectedDevices {
@@ -28,6 +30,10 @@ struct PrinterEntry {
     // "USB: Acme Receipt 80 (lp0)", "USB printer (lp1)", "USB", "Serial: ttyUSB0".
     std::string label;
     PrinterChoice choice;
+    // What tells this printer from any other, where the list knows it: a USB
+    // printer's serial number (the device's own, else its device ID's). Empty for the
+    // printer the library finds and for serial ports, whose adapter is not the printer.
+    std::string serial_number;
 };
 
 struct PrinterList {

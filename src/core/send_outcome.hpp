@@ -16,5 +16,6 @@ struct SendOutcome {
     static SendOutcome not_sent(std::string reason) { return {false, std::move(reason)}; }
 };
 
-// "Sent to the printer at HH:MM:SS." (local time) or "Not sent: <reason>".
-std::string status_text(const SendOutcome& outcome);
+// "Sent to the printer at HH:MM:SS (192.168.1.100)." (local time; without the
+// parentheses when no address is given) or "Not sent: <reason>".
+std::string status_text(const SendOutcome& outcome, const std::string& address = {});

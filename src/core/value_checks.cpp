@@ -1,56 +1,11 @@
 #include "value_checks.hpp"
 
 #include <algorithm>
-#include <cstdint>
-#include <optional>
 
 #include "form_texts.hpp"
+#include "ipv4.hpp"
 
 namespace {
-
-// Four decimal parts 0-255 separated by dots: no blanks, no signs, no empty part.
-std::optional<std::uint32_t> ipv4_address(const std::string& text) {
-    std::uint32_t address = 0;
-    std::size_t start = 0;
-    for (int part_index = 0; part_index < 4; ++part_index) {
-        const std::size_t end = part_index < 3 ? text.find('.', start) : text.size();
-        if (end == std::string::npos || end == start || end - start > 3) {
-            return std::nullopt;
-        }
-        std::uint32_t part = 0;
-        for (std::size_t index = start; index < end; ++index) {
-            if (text[index] < '0' || text[index] > '9') {
-                return std::nullopt;
-            }
-            part = part * 10 + static_cast<std::uint32_t>(text[index] - '0');
-        }
-        if (part > 255) {
-            return std::nullopt;
-        }
-        address = (address << 8) | part;
-        start = end + 1;
-    }
-    return address;
-}
-
-// Ones, then zeros: the complement plus one is a power of two.
-bool is_contiguous(std::uint32_t mask) {
-    const std::uint32_t hosts = ~mask;
-    return (hosts & (hosts + 1)) == 0;
-}
-
-int prefix_length(std::uint32_t mask) {
-    int length = 0;
-    for (std::uint32_t bit = 0x80000000U; bit != 0 && (mask & bit) != 0; bit >>= 1) {
-        ++length;
-    }
-    return length;
-}
-
-std::string dotted(std::uint32_t address) {
-    return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
-           std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
-}
 
 // Letters, not bytes: every byte that does not continue a UTF-8 sequence.
 std::size_t characters_in(const std::string& text) {
@@ -79,9 +34,9 @@ std::vector<ValueProblem> check_values(const WifiSettings& settings) {
         problems.push_back({field, std::move(text)});
     };
 
-    const auto ip = ipv4_address(settings.ip);
-    const auto netmask = ipv4_address(settings.netmask);
-    const auto gateway = ipv4_address(settings.gateway);
+    const auto ip = parse_ipv4(settings.ip);
+    const auto netmask = parse_ipv4(settings.netmask);
+    const auto gateway = parse_ipv4(settings.gateway);
     const bool netmask_usable = netmask && *netmask != 0 && is_contiguous(*netmask);
 
     if (!ip) {

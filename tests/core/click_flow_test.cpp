@@ -20,7 +20,7 @@ namespace {
 class ScriptedWindow : public SettingsView {
   public:
     WifiSettings form{"192.168.1.100", "255.255.255.0", "192.168.1.1", "Office", "hunter2secret"};
-    std::optional<PrinterEntry> printer = PrinterEntry{"USB", PrinterChoice::usb()};
+    std::optional<PrinterEntry> printer = PrinterEntry{"USB", PrinterChoice::usb(), {}};
     bool listing = false;
     std::deque<bool> answers;
 
@@ -80,7 +80,7 @@ class ClickFlowTest : public testing::Test {
 };
 
 TEST_F(ClickFlowTest, ACompleteFormIsSentToTheChosenPrinter) {
-    window.printer = PrinterEntry{"Serial: ttyUSB0", PrinterChoice::serial("ttyUSB0", 57600)};
+    window.printer = PrinterEntry{"Serial: ttyUSB0", PrinterChoice::serial("ttyUSB0", 57600), {}};
     flow.click();
     ASSERT_TRUE(window.send_started());
     EXPECT_TRUE(flow.is_sending());
@@ -138,7 +138,7 @@ TEST_F(ClickFlowTest, AClickBeforeTheFirstListWaitsForIt) {
 
     // The list arrives with one printer, chosen.
     window.listing = false;
-    window.printer = PrinterEntry{"Serial: ttyS1", PrinterChoice::serial("ttyS1", 19200)};
+    window.printer = PrinterEntry{"Serial: ttyS1", PrinterChoice::serial("ttyS1", 19200), {}};
     flow.printers_listed();
     ASSERT_TRUE(window.send_started());
     window.finish_send(flow);
@@ -231,6 +231,97 @@ TEST_F(ClickFlowTest, ASendWhoseWriteIsRefusedSaysWhy) {
     EXPECT_EQ(window.statuses.back(), "Not sent: the printer did not take the settings");
     EXPECT_EQ(window.busy, false);
     EXPECT_EQ(output.out().find("Send succeed"), std::string::npos);
+}
+
+// One row of printers: each printer as the list names it.
+PrinterEntry usb_printer(const std::string& node, const std::string& serial_number) {
+    return {"USB: Acme Receipt 80 (" + node + ")", PrinterChoice::usb(), serial_number};
+}
+
+TEST_F(ClickFlowTest, TheStatusNamesTheAddressSent) {
+    window.form.ip = "192.168.1.57";
+    flow.click();
+    window.finish_send(flow);
+    const std::string& status = window.statuses.back();
+    EXPECT_EQ(status.rfind("Sent to the printer at ", 0), 0u) << status;
+    EXPECT_EQ(status.substr(status.size() - 16), " (192.168.1.57).") << status;
+}
+
+TEST_F(ClickFlowTest, AnAddressSentToAnotherPrinterIsAskedAbout) {
+    window.printer = usb_printer("lp0", "A1");
+    flow.click();
+    window.finish_send(flow);
+    ASSERT_TRUE(window.questions.empty());
+
+    // The next printer on the same port, the IP entry forgotten: asked, naming the
+    // earlier printer; No sends nothing and selects the IP entry.
+    window.printer = usb_printer("lp0", "B2");
+    window.answers = {false};
+    flow.click();
+    ASSERT_EQ(window.questions.size(), 1u);
+    const std::string& question = window.questions[0];
+    EXPECT_EQ(question.rfind("Check the settings|IP: 192.168.1.100 was sent to USB: Acme Receipt "
+                             "80 (lp0) at ",
+                             0),
+              0u)
+        << question;
+    EXPECT_EQ(question.substr(question.size() - 14), "\n\nSend anyway?");
+    EXPECT_EQ(window.focus, std::vector<std::string>{"ip"});
+    EXPECT_FALSE(window.send_started());
+
+    // Yes sends it all the same.
+    window.answers = {true};
+    flow.click();
+    ASSERT_TRUE(window.send_started());
+    window.finish_send(flow);
+    EXPECT_EQ(driver.function_names().size(), 6u);
+}
+
+TEST_F(ClickFlowTest, TheAddressQuestionComesAmongTheIpsLines) {
+    window.printer = usb_printer("lp0", "");
+    window.form.ip = "192.168.1.0";
+    window.answers = {true};
+    flow.click();
+    window.finish_send(flow);
+
+    // A printer that cannot be told from the first, and a gateway outside the network.
+    window.form.gateway = "10.0.0.1";
+    window.answers = {false};
+    flow.click();
+    ASSERT_EQ(window.questions.size(), 2u);
+    const std::string& question = window.questions[1];
+    const auto network = question.find("IP: 192.168.1.0 is the address of the network");
+    const auto earlier = question.find("IP: 192.168.1.0 was sent to USB: Acme Receipt 80 (lp0)");
+    const auto gateway = question.find("Gateway: 10.0.0.1 is not in the printer's network");
+    EXPECT_LT(network, earlier);
+    EXPECT_LT(earlier, gateway);
+    EXPECT_NE(gateway, std::string::npos);
+    EXPECT_EQ(window.focus, std::vector<std::string>{"ip"});
+}
+
+TEST_F(ClickFlowTest, TheSameKnownPrinterAgainAsksNothing) {
+    window.printer = usb_printer("lp0", "A1");
+    flow.click();
+    window.finish_send(flow);
+    // Plugged into another port: still the printer with serial number A1.
+    window.printer = usb_printer("lp1", "A1");
+    flow.click();
+    EXPECT_TRUE(window.questions.empty());
+    EXPECT_TRUE(window.send_started());
+}
+
+TEST_F(ClickFlowTest, OnlyAnAddressThatReachedAPrinterIsRemembered) {
+    driver.reset_with_write_result(7, 0);
+    window.printer = usb_printer("lp0", "");
+    flow.click();
+    window.finish_send(flow);
+    EXPECT_EQ(window.statuses.back(), "Not sent: the printer did not take the settings");
+
+    driver.reset();
+    window.printer = usb_printer("lp1", "");
+    flow.click();
+    EXPECT_TRUE(window.questions.empty());
+    EXPECT_TRUE(window.send_started());
 }
 
 TEST_F(ClickFlowTest, WhatAClickThrowsEndsTheClickOnStandardError) {

@@ -55,6 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceIdCase{"latin1_read_as_such", "MFG:Caf\xE9;MDL:X;", "Caf\xC3\xA9", "X"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DeviceIdTest, FindsTheSerialNumberUnderEachOfItsKeys) {
+    EXPECT_EQ(parse_device_id("MFG:Acme;SN:A-1234;MDL:R;").serial_number, "A-1234");
+    EXPECT_EQ(parse_device_id("sern: 77 ;SN:other;").serial_number, "77");
+    EXPECT_EQ(parse_device_id("SERIALNUMBER:X9;").serial_number, "X9");
+    EXPECT_EQ(parse_device_id("MFG:Acme;MDL:R;").serial_number, "");
+}
+
 std::vector<std::string> labels_of(const PrinterList& list) {
     std::vector<std::string> labels;
     for (const PrinterEntry& entry : list.entries) {
@@ -63,9 +70,9 @@ std::vector<std::string> labels_of(const PrinterList& list) {
     return labels;
 }
 
-const FoundUsbPrinter receipt{"lp0", "/dev/usb/lp0", "MFG:Acme;MDL:Receipt 80;"};
-const FoundUsbPrinter kitchen{"lp1", "/dev/usb/lp1", "MANUFACTURER:Bistro;MODEL:K2;"};
-const FoundUsbPrinter anonymous{"lp10", "/dev/usb/lp10", ""};
+const FoundUsbPrinter receipt{"lp0", "/dev/usb/lp0", "MFG:Acme;MDL:Receipt 80;", ""};
+const FoundUsbPrinter kitchen{"lp1", "/dev/usb/lp1", "MANUFACTURER:Bistro;MODEL:K2;", ""};
+const FoundUsbPrinter anonymous{"lp10", "/dev/usb/lp10", "", ""};
 
 TEST(PrinterListTest, TwoPrintersAreNamedInOrderAndNeitherIsChosen) {
     const PrinterList list = make_printer_list(
@@ -110,6 +117,20 @@ TEST(PrinterListTest, AChoiceStaysWhileItsPrinterIsListed) {
     EXPECT_EQ(choice_in_new_list(two, std::nullopt), std::nullopt);
     const PrinterList one = make_printer_list({{kitchen}, {}}, true);
     EXPECT_EQ(choice_in_new_list(one, "USB: Acme Receipt 80 (lp0)"), 0u);
+}
+
+TEST(PrinterListTest, AUsbPrinterCarriesItsSerialNumber) {
+    const FoundUsbPrinter own{"lp0", "/dev/usb/lp0", "MFG:Acme;SN:ID-SERIAL;", "USB-SERIAL"};
+    const FoundUsbPrinter in_id{"lp1", "/dev/usb/lp1", "MFG:Acme;SN:ID-SERIAL;", ""};
+    const PrinterList list = make_printer_list({{own, in_id, kitchen}, {"ttyUSB0"}}, true);
+    ASSERT_EQ(list.entries.size(), 4u);
+    // The device's own serial number first, its device ID's else; none for a port.
+    EXPECT_EQ(list.entries[0].serial_number, "USB-SERIAL");
+    EXPECT_EQ(list.entries[1].serial_number, "ID-SERIAL");
+    EXPECT_EQ(list.entries[2].serial_number, "");
+    EXPECT_EQ(list.entries[3].serial_number, "");
+    // The library's own choice of printer is no printer the list knows.
+    EXPECT_EQ(make_printer_list({{own}, {}}, false).entries[0].serial_number, "");
 }
 
 TEST(PrinterListTest, SerialPortsSortByNameThenNumber) {

@@ -65,6 +65,7 @@ class WifiSettingToolTest : public QObject {
     void status_is_what_screen_readers_read();
     void closing_during_a_send_lets_it_finish();
     void values_that_look_wrong_ask_first();
+    void an_address_sent_before_is_asked_about();
     void show_reveals_the_passphrase();
     void ssid_list_is_empty_without_network_manager();
 
@@ -231,8 +232,10 @@ void WifiSettingToolTest::two_clicks_make_two_cycles() {
     window.fill_complete_form();
     CapturedOutput output;
     window.click_and_dismiss_box();
+    // The next printer: its own address, so that nothing is asked.
+    window.type("ip", "192.168.1.101");
     window.type("ssid", "Second");
-    window.click_and_dismiss_box();
+    QVERIFY(!window.click_and_dismiss_box().shown);
     const auto calls = driver.calls();
     QCOMPARE(driver.function_names(),
              (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose", "uniOpenUsb",
@@ -317,8 +320,8 @@ void WifiSettingToolTest::window_answers_while_a_send_runs() {
     QVERIFY(window.wait_until_sent());
     QCOMPARE(driver.function_names(),
              (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
-    QVERIFY2(window.status().contains(
-                 QRegularExpression("^Sent to the printer at \\d\\d:\\d\\d:\\d\\d\\.$")),
+    QVERIFY2(window.status().contains(QRegularExpression(
+                 "^Sent to the printer at \\d\\d:\\d\\d:\\d\\d \\(192\\.168\\.1\\.100\\)\\.$")),
              qPrintable(window.status()));
     QCOMPARE(window.master->cursor().shape(), Qt::ArrowCursor);
     QVERIFY(output.out().find("Send succeed\n") != std::string::npos);
@@ -406,11 +409,36 @@ void WifiSettingToolTest::values_that_look_wrong_ask_first() {
     QVERIFY(driver.calls()[1].bytes.find(
                 "WLAN IP \"192.168.1.50\",\"255.255.255.0\",\"10.0.0.1\"") != std::string::npos);
 
-    // Good values: no question.
+    // Good values, and an address not sent yet: no question.
     driver.reset();
+    window.type("ip", "192.168.1.51");
     window.type("gateway", "192.168.1.1");
     QVERIFY(!window.click_and_dismiss_box().shown);
     QCOMPARE(driver.function_names().size(), std::size_t{3});
+}
+
+void WifiSettingToolTest::an_address_sent_before_is_asked_about() {
+    WindowFixture window;
+    QApplication::setActiveWindow(window.master.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.master.get()));
+    window.fill_complete_form();
+    CapturedOutput output;
+    QVERIFY(!window.click_and_dismiss_box().shown);
+    QVERIFY(window.status().endsWith(" (192.168.1.100)."));
+
+    // The library's "USB" may be the next printer in the row: asked, naming the first.
+    window.entry("password")->setFocus();
+    const ShownBox asked = window.click_and_dismiss_box(QMessageBox::No);
+    QVERIFY(asked.shown);
+    QCOMPARE(asked.title, QString("Check the settings"));
+    QVERIFY2(asked.text.contains(QRegularExpression(
+                 "^IP: 192\\.168\\.1\\.100 was sent to USB at \\d\\d:\\d\\d:\\d\\d; two printers "
+                 "with one address cannot both be reached\\.\n\nSend anyway\\?$")),
+             qPrintable(asked.text));
+    QCOMPARE(driver.function_names().size(), std::size_t{3});
+    // No: the IP entry has the focus with its text selected, ready to be typed over.
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == window.entry("ip"); }));
+    QCOMPARE(window.entry("ip")->selectedText(), QString("192.168.1.100"));
 }
 
 void WifiSettingToolTest::show_reveals_the_passphrase() {

@@ -283,7 +283,10 @@ TEST(WindowTest, CompleteFormReachesTheDriver) {
 
     ASSERT_TRUE(program.wait_until_sent());
     EXPECT_EQ(program.status().rfind(L"Sent to the printer at ", 0), 0u);
-    EXPECT_EQ(program.status().size(), std::wstring(L"Sent to the printer at 12:34:56.").size());
+    // The time, and the address for the printer's label.
+    EXPECT_EQ(program.status().size(),
+              std::wstring(L"Sent to the printer at 12:34:56 (192.168.1.100).").size());
+    EXPECT_NE(program.status().find(L" (192.168.1.100)."), std::wstring::npos);
 
     const std::string output = program.close_and_read_output();
     EXPECT_NE(output.find("WLAN WPA \"********\"\r\n"), std::string::npos) << output;

@@ -1,0 +1,35 @@
+#include "sent_addresses.hpp"
+
+#include "clock_time.hpp"
+#include "ipv4.hpp"
+
+bool is_same_printer(const PrinterEntry& a, const PrinterEntry& b) {
+    return !a.serial_number.empty() && a.serial_number == b.serial_number &&
+           a.choice.kind == b.choice.kind;
+}
+
+void SentAddresses::remember(SentAddress address) {
+    // One record for each address and printer entry: the latest send.
+    std::erase_if(sent, [&address](const SentAddress& earlier) {
+        return same_address(earlier.ip, address.ip) &&
+               earlier.printer.label == address.printer.label &&
+               earlier.printer.serial_number == address.printer.serial_number;
+    });
+    sent.push_back(std::move(address));
+}
+
+std::vector<SentAddress> SentAddresses::to_other_printers(const std::string& ip,
+                                                          const PrinterEntry& printer) const {
+    std::vector<SentAddress> earlier;
+    for (const SentAddress& address : sent) {
+        if (same_address(address.ip, ip) && !is_same_printer(address.printer, printer)) {
+            earlier.push_back(address);
+        }
+    }
+    return earlier;
+}
+
+std::string earlier_send_line(const SentAddress& earlier) {
+    return "IP: " + earlier.ip + " was sent to " + earlier.printer.label + " at " +
+           clock_time(earlier.when) + "; two printers with one address cannot both be reached.";
+}
