@@ -68,9 +68,14 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
                                      "Read the WPA passphrase from the first line of FILE")
                           ->type_name("FILE");
     from_stdin->excludes(from_file);
-    app.add_option("--ip", options.ip, "The printer's IP address")
+    app.add_option("--ip", options.ips,
+                   "The printer's IP address; for several printers give it once for each "
+                   "--device, in the same order, or once with --consecutive")
         ->type_name("A.B.C.D")
         ->capture_default_str();
+    app.add_flag("--consecutive", options.consecutive,
+                 "Count up from --ip: the first printer gets it, each next printer the next "
+                 "address (.100, .101, ...), all inside the netmask's network");
     app.add_option("--netmask", options.netmask, "The network's netmask")
         ->type_name("M")
         ->capture_default_str();
@@ -88,7 +93,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         ->capture_default_str();
     app.add_option("--device", options.devices,
                    "Send to the USB printer at this device node; give it again for more "
-                   "printers, one after the other")
+                   "printers, one after the other, each with its own address")
         ->type_name("PATH")
         ->excludes(serial);
     bool list = false;
@@ -96,7 +101,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
                  "Print the printers and serial ports connected, one per line as the window "
                  "lists them, and exit");
     app.add_flag("--dry-run", options.dry_run,
-                 "Print the block (passphrase masked) and its size; send nothing");
+                 "Print which printer gets which address, and each block (passphrase masked) "
+                 "with its size; send nothing");
     app.add_flag("--force", options.force,
                  "Send even when a value looks wrong (an address that is no IPv4 address, a "
                  "gateway outside the network, a passphrase WPA does not allow, ...)");

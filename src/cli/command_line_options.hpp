@@ -11,7 +11,9 @@
 
 // The address values start as the window's initial ones.
 struct CommandLineOptions {
-    std::string ip = form_texts::initial_ip;
+    // One for each printer, or one to count up from (consecutive).
+    std::vector<std::string> ips{form_texts::initial_ip};
+    bool consecutive = false;
     std::string netmask = form_texts::initial_netmask;
     std::string gateway = form_texts::initial_gateway;
     std::string ssid;

@@ -1,11 +1,13 @@
 #include "run_command_line.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <fstream>
 #include <iostream>
 
+#include "address_plan.hpp"
 #include "command_line_options.hpp"
 #include "printer_choice.hpp"
 #include "printer_list.hpp"
@@ -63,6 +65,15 @@ std::vector<std::string> input_problems(const WifiSettings& settings) {
     return problems;
 }
 
+// Appends the lines not there yet, in their order.
+void add_new_lines(std::vector<std::string>& lines, const std::vector<std::string>& more) {
+    for (const std::string& line : more) {
+        if (std::find(lines.begin(), lines.end(), line) == lines.end()) {
+            lines.push_back(line);
+        }
+    }
+}
+
 std::vector<PrinterChoice> printers_of(const CommandLineOptions& options) {
     if (options.serial_port) {
         return {PrinterChoice::serial(*options.serial_port, options.baud)};
@@ -115,35 +126,64 @@ int run_command_line(const std::vector<std::string>& arguments) {
     if (!password) {
         return exit_usage;
     }
-    const WifiSettings settings{options.ip, options.netmask, options.gateway, options.ssid,
-                                *password};
-    if (const auto problems = input_problems(settings); !problems.empty()) {
-        for (const std::string& problem : problems) {
-            report_error(problem);
+    const AddressPlan plan = plan_addresses(printers_of(options), options.ips, options.consecutive,
+                                            options.netmask, options.gateway);
+    if (!plan.error.empty()) {
+        report_error(plan.error);
+        return exit_usage;
+    }
+    std::vector<WifiSettings> each_settings;
+    for (const PlannedSend& send : plan.sends) {
+        each_settings.push_back(
+            {send.ip, options.netmask, options.gateway, options.ssid, *password});
+    }
+    // Every line once: the printers share all values but their addresses.
+    std::vector<std::string> refusals;
+    for (const WifiSettings& settings : each_settings) {
+        add_new_lines(refusals, input_problems(settings));
+    }
+    if (!refusals.empty()) {
+        for (const std::string& refusal : refusals) {
+            report_error(refusal);
         }
         return exit_usage;
     }
 
     // Values that look wrong stop the run unless --force says to send them anyway.
-    const std::vector<ValueProblem> problems = check_values(settings);
-    for (const ValueProblem& problem : problems) {
-        report_error(options.force ? "warning: " + problem.text : problem.text);
+    std::vector<std::string> problems;
+    for (const WifiSettings& settings : each_settings) {
+        std::vector<std::string> lines;
+        for (const ValueProblem& problem : check_values(settings)) {
+            lines.push_back(problem.text);
+        }
+        add_new_lines(problems, lines);
+    }
+    for (const std::string& problem : problems) {
+        report_error(options.force ? "warning: " + problem : problem);
     }
     if (!options.force && !problems.empty()) {
         return exit_usage;
     }
 
-    const WifiCommandBlock block = compose_wifi_block(settings);
     if (options.dry_run) {
-        std::cout << block.masked << block.text.size() + 1
-                  << " bytes would be written, the closing zero byte included" << std::endl;
+        for (const PlannedSend& send : plan.sends) {
+            std::cout << describe(send.printer) << " gets " << send.ip << '\n';
+        }
+        for (std::size_t index = 0; index < plan.sends.size(); ++index) {
+            const WifiCommandBlock block = compose_wifi_block(each_settings[index]);
+            std::cout << block.masked << block.text.size() + 1 << " bytes would be written to "
+                      << describe(plan.sends[index].printer)
+                      << ", the closing zero byte included\n";
+        }
+        std::cout << std::flush;
         return exit_all_sent;
     }
     bool all_sent = true;
-    for (const PrinterChoice& printer : printers_of(options)) {
-        const SendOutcome outcome = send_to(printer, block);
+    for (std::size_t index = 0; index < plan.sends.size(); ++index) {
+        const PlannedSend& send = plan.sends[index];
+        const SendOutcome outcome = send_to(send.printer, compose_wifi_block(each_settings[index]));
         all_sent = all_sent && outcome.sent;
-        std::cout << describe(printer) << ": " << status_text(outcome) << std::endl;
+        std::cout << describe(send.printer) << ": " << result_text(outcome, send.ip) << std::endl;
     }
     return all_sent ? exit_all_sent : exit_not_sent;
 }

@@ -10,3 +10,10 @@ std::string status_text(const SendOutcome& outcome, const std::string& address) 
     const std::string at = std::string(form_texts::sent_at) + " " + clock_time(outcome.finished);
     return address.empty() ? at + "." : at + " (" + address + ").";
 }
+
+std::string result_text(const SendOutcome& outcome, const std::string& address) {
+    if (!outcome.sent) {
+        return "Not sent (" + address + "): " + outcome.reason;
+    }
+    return status_text(outcome, address);
+}

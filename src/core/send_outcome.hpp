@@ -19,3 +19,7 @@ struct SendOutcome {
 // "Sent to the printer at HH:MM:SS (192.168.1.100)." (local time; without the
 // parentheses when no address is given) or "Not sent: <reason>".
 std::string status_text(const SendOutcome& outcome, const std::string& address = {});
+
+// The command line's result for a printer given `address`: as status_text, and
+// "Not sent (192.168.1.100): <reason>".
+std::string result_text(const SendOutcome& outcome, const std::string& address);

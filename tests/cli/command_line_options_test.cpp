@@ -96,7 +96,8 @@ TEST(CommandLineOptionsTest, DefaultsAreTheWindowsInitialValues) {
     const ParsedCommandLine parsed = parse_command_line({"--ssid", "Shop", "--password-stdin"});
     ASSERT_EQ(parsed.action, Action::run);
     const CommandLineOptions& options = parsed.options;
-    EXPECT_EQ(options.ip, "192.168.1.100");
+    EXPECT_EQ(options.ips, std::vector<std::string>{"192.168.1.100"});
+    EXPECT_FALSE(options.consecutive);
     EXPECT_EQ(options.netmask, "255.255.255.0");
     EXPECT_EQ(options.gateway, "192.168.1.1");
     EXPECT_EQ(options.ssid, "Shop");
@@ -116,7 +117,7 @@ TEST(CommandLineOptionsTest, EveryOptionLandsInItsField) {
                             "/dev/usb/lp1", "--device", "/dev/usb/lp0", "--dry-run", "--force"});
     ASSERT_EQ(parsed.action, Action::run) << parsed.text;
     const CommandLineOptions& options = parsed.options;
-    EXPECT_EQ(options.ip, "10.0.0.5");
+    EXPECT_EQ(options.ips, std::vector<std::string>{"10.0.0.5"});
     EXPECT_EQ(options.netmask, "255.0.0.0");
     EXPECT_EQ(options.gateway, "10.0.0.1");
     EXPECT_EQ(options.ssid, "Caf\xC3\xA9 2");
@@ -130,13 +131,25 @@ TEST(CommandLineOptionsTest, EveryOptionLandsInItsField) {
     ASSERT_EQ(serial.action, Action::run) << serial.text;
     EXPECT_EQ(serial.options.serial_port, "ttyUSB0");
     EXPECT_EQ(serial.options.baud, 115200);
+
+    // One address for each printer, in order; or one to count up from.
+    const ParsedCommandLine listed =
+        parse_command_line({"--ssid", "Shop", "--password-stdin", "--device", "/dev/usb/lp0",
+                            "--ip", "10.0.0.5", "--device", "/dev/usb/lp1", "--ip", "10.0.0.9"});
+    ASSERT_EQ(listed.action, Action::run) << listed.text;
+    EXPECT_EQ(listed.options.ips, (std::vector<std::string>{"10.0.0.5", "10.0.0.9"}));
+    const ParsedCommandLine counted = parse_command_line(
+        {"--ssid", "Shop", "--password-stdin", "--ip", "10.0.0.5", "--consecutive"});
+    ASSERT_EQ(counted.action, Action::run) << counted.text;
+    EXPECT_EQ(counted.options.ips, std::vector<std::string>{"10.0.0.5"});
+    EXPECT_TRUE(counted.options.consecutive);
 }
 
 TEST(CommandLineOptionsTest, HelpNamesEveryOptionAndVersionTheProgram) {
     const std::string help = parse_command_line({"--help"}).text;
     for (const char* option : {"--ssid", "--password-stdin", "--password-file", "--ip", "--netmask",
                                "--gateway", "--serial", "--baud", "--device", "--list", "--dry-run",
-                               "--force", "--help", "--version"}) {
+                               "--force", "--consecutive", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(parse_command_line({"--version"}).text, "wifi-setting-tool 1.0.0");

@@ -33,7 +33,7 @@ check_sent() {
     fail "$1: the library saw $(cat "$TAVROLINK_FAKE_LOG")"
   grep -q "^uniWrite handle=7 count=95 .* bytes=$block_hex " "$TAVROLINK_FAKE_LOG" ||
     fail "$1: wrong bytes: $(cat "$TAVROLINK_FAKE_LOG")"
-  grep -q '^USB: Sent to the printer at [0-9][0-9]:[0-9][0-9]:[0-9][0-9]\.$' "$work/out" ||
+  grep -q '^USB: Sent to the printer at [0-9][0-9]:[0-9][0-9]:[0-9][0-9] (192\.168\.1\.100)\.$' "$work/out" ||
     fail "$1: no result line: $(cat "$work/out")"
   echo "ok: $1"
 }
@@ -68,7 +68,7 @@ echo "ok: dry run"
 
 TAVROLINK_FAKE_WRITE_RESULT=0 run 'secret99\n' --ssid Shop --password-stdin
 [ "$status" = 1 ] || fail "write returning 0: exit status $status"
-grep -q '^USB: Not sent: the printer did not take the settings$' "$work/out" ||
+grep -q '^USB: Not sent (192.168.1.100): the printer did not take the settings$' "$work/out" ||
   fail "write returning 0: $(cat "$work/out")"
 echo "ok: a write not done"
 

@@ -69,8 +69,9 @@ TEST_F(RunCommandLineTest, PassphraseFromAFileIsItsFirstLine) {
 TEST_F(RunCommandLineTest, AWriteNotDoneExitsWith1) {
     driver.reset_with_write_result(7, 0);
     EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin"}, "secret99\n"), 1);
-    EXPECT_NE(output.out().find("USB: Not sent: the printer did not take the settings\n"),
-              std::string::npos)
+    EXPECT_NE(
+        output.out().find("USB: Not sent (192.168.1.100): the printer did not take the settings\n"),
+        std::string::npos)
         << output.out();
     EXPECT_EQ(driver.function_names().back(), "uniClose");
 }
@@ -141,10 +142,11 @@ TEST_F(RunCommandLineTest, DryRunPrintsTheMaskedBlockAndItsSize) {
     EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--dry-run"}, "secret99\n"), 0);
     EXPECT_TRUE(driver.calls().empty());
     EXPECT_EQ(output.out(),
+              "USB gets 192.168.1.100\n"
               "WLAN SSID \"Shop\"\r\nWLAN WPA \"********\"\r\n"
               "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n" +
                   std::to_string(shop_block.size() + 1) +
-                  " bytes would be written, the closing zero byte included\n");
+                  " bytes would be written to USB, the closing zero byte included\n");
 }
 
 TEST_F(RunCommandLineTest, SerialPortIsOpenedWithItsSpeed) {
@@ -160,12 +162,82 @@ TEST_F(RunCommandLineTest, SerialPortIsOpenedWithItsSpeed) {
     EXPECT_NE(output.out().find("COM3 at 9600 bit/s: Sent to the printer at "), std::string::npos);
 }
 
+TEST_F(RunCommandLineTest, DryRunPrintsWhichPrinterGetsWhichAddress) {
+    EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--dry-run", "--consecutive", "--ip",
+                   "192.168.1.99", "--device", "/dev/usb/lp0", "--device", "/dev/usb/lp1",
+                   "--device", "/dev/usb/lp2"},
+                  "secret99\n"),
+              0);
+    EXPECT_TRUE(driver.calls().empty());
+    const std::string out = output.out();
+    EXPECT_EQ(out.rfind("/dev/usb/lp0 gets 192.168.1.99\n"
+                        "/dev/usb/lp1 gets 192.168.1.100\n"
+                        "/dev/usb/lp2 gets 192.168.1.101\n"
+                        "WLAN SSID \"Shop\"\r\n",
+                        0),
+              0u)
+        << out;
+    // Each printer's own block: one address, one byte more.
+    EXPECT_NE(out.find("WLAN IP \"192.168.1.99\",\"255.255.255.0\",\"192.168.1.1\"\r\n94 bytes "
+                       "would be written to /dev/usb/lp0, the closing zero byte included\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("WLAN IP \"192.168.1.101\",\"255.255.255.0\",\"192.168.1.1\"\r\n95 bytes "
+                       "would be written to /dev/usb/lp2, the closing zero byte included\n"),
+              std::string::npos)
+        << out;
+}
+
+// No plan that gives two printers one address, whatever else is asked for.
+TEST_F(RunCommandLineTest, OneAddressForTwoPrintersIsAUsageError) {
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{}, std::vector<std::string>{"--force"},
+          std::vector<std::string>{"--dry-run"}}) {
+        std::vector<std::string> arguments{"--ssid",      "Shop",         "--password-stdin",
+                                           "--device",    "/dev/usb/lp0", "--device",
+                                           "/dev/usb/lp1"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        CapturedOutput output;
+        EXPECT_EQ(run(arguments, "secret99\n"), 2);
+        EXPECT_EQ(output.err(),
+                  "wifi-setting-tool: /dev/usb/lp0 and /dev/usb/lp1 would both get "
+                  "192.168.1.100: give --ip once for each printer, or --consecutive to count up "
+                  "from it\n");
+        EXPECT_EQ(output.out(), "");
+    }
+    CapturedOutput output;
+    EXPECT_EQ(
+        run({"--ssid", "Shop", "--password-stdin", "--consecutive", "--ip", "192.168.1.253",
+             "--device", "/dev/usb/lp0", "--device", "/dev/usb/lp1", "--device", "/dev/usb/lp2"},
+            "secret99\n"),
+        2);
+    EXPECT_EQ(output.err(),
+              "wifi-setting-tool: /dev/usb/lp2 would get 192.168.1.255, the broadcast address of "
+              "the network 192.168.1.0/24\n");
+    EXPECT_TRUE(driver.calls().empty());
+}
+
+TEST_F(RunCommandLineTest, EachProblemIsToldOnceForARowOfPrinters) {
+    CapturedOutput output;
+    EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--ip", "192.168.1.100", "--ip",
+                   "192.168.1.300", "--device", "/dev/usb/lp0", "--device", "/dev/usb/lp1"},
+                  "short\n"),
+              2);
+    EXPECT_EQ(output.err(),
+              "wifi-setting-tool: Password: a WPA passphrase has 8 to 63 characters (or is a key "
+              "of exactly 64 hexadecimal digits).\n"
+              "wifi-setting-tool: IP: 192.168.1.300 is not an IPv4 address (four numbers from 0 "
+              "to 255).\n");
+    EXPECT_TRUE(driver.calls().empty());
+}
+
 // The maker's library cannot open a particular node: each --device says so.
 TEST_F(RunCommandLineTest, DeviceNeedsALibraryThatCanOpenOne) {
     EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--device", "/dev/usb/lp1"}, "secret99\n"),
               1);
     EXPECT_TRUE(driver.calls().empty());
-    EXPECT_NE(output.out().find("/dev/usb/lp1: Not sent: The driver library "), std::string::npos)
+    EXPECT_NE(output.out().find("/dev/usb/lp1: Not sent (192.168.1.100): The driver library "),
+              std::string::npos)
         << output.out();
     EXPECT_NE(output.err().find("wifi-setting-tool: The driver library "), std::string::npos);
     EXPECT_NE(output.err().find("has no function uniOpenUsbDevice"), std::string::npos);

@@ -1,6 +1,6 @@
 // The command line with our real library beside it and two pseudo-terminals standing
-// in for two USB printers: each gets the whole block, one after the other, in the
-// order given.
+// in for two USB printers: each gets the whole block with its own address, one after
+// the other, in the order given.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,28 +15,32 @@
 
 namespace {
 
-TEST(CommandLineDevicesTest, EachDeviceGetsTheBlockInTurn) {
+TEST(CommandLineDevicesTest, EachDeviceGetsItsOwnAddressInTurn) {
     PseudoTerminal first;
     PseudoTerminal second;
-    const std::string block = std::string("WLAN SSID \"Kitchen\"\r\nWLAN WPA \"secret99\"\r\n") +
-                              "WLAN IP \"10.0.0.7\",\"255.255.255.0\",\"10.0.0.1\"\r\n" + '\0';
-    auto to_first = first.read_meanwhile(block.size());
-    auto to_second = second.read_meanwhile(block.size());
+    const auto block = [](const std::string& ip) {
+        return std::string("WLAN SSID \"Kitchen\"\r\nWLAN WPA \"secret99\"\r\n") + "WLAN IP \"" +
+               ip + "\",\"255.255.255.0\",\"10.0.0.1\"\r\n" + '\0';
+    };
+    auto to_first = first.read_meanwhile(block("10.0.0.7").size());
+    auto to_second = second.read_meanwhile(block("10.0.0.8").size());
 
     std::istringstream input("secret99\n");
     std::streambuf* const console_in = std::cin.rdbuf(input.rdbuf());
     CapturedOutput output;
-    const int status = run_command_line({"--ssid", "Kitchen", "--password-stdin", "--ip",
-                                         "10.0.0.7", "--gateway", "10.0.0.1", "--device",
-                                         first.slave_path(), "--device", second.slave_path()});
+    const int status = run_command_line(
+        {"--ssid", "Kitchen", "--password-stdin", "--ip", "10.0.0.7", "--consecutive", "--gateway",
+         "10.0.0.1", "--device", first.slave_path(), "--device", second.slave_path()});
     std::cin.rdbuf(console_in);
 
     EXPECT_EQ(status, 0) << output.err();
-    EXPECT_EQ(to_first.get(), block);
-    EXPECT_EQ(to_second.get(), block);
+    EXPECT_EQ(to_first.get(), block("10.0.0.7"));
+    EXPECT_EQ(to_second.get(), block("10.0.0.8"));
     const std::string out = output.out();
     const auto first_line = out.find(first.slave_path() + ": Sent to the printer at ");
     const auto second_line = out.find(second.slave_path() + ": Sent to the printer at ");
+    EXPECT_NE(out.find(" (10.0.0.7).\n", first_line), std::string::npos) << out;
+    EXPECT_NE(out.find(" (10.0.0.8).\n", second_line), std::string::npos) << out;
     ASSERT_NE(first_line, std::string::npos) << out;
     ASSERT_NE(second_line, std::string::npos) << out;
     EXPECT_LT(first_line, second_line);
@@ -76,12 +80,13 @@ TEST(CommandLineDevicesTest, AMissingDeviceFailsAloneWithTheDriversReason) {
     std::streambuf* const console_in = std::cin.rdbuf(input.rdbuf());
     CapturedOutput output;
     const int status = run_command_line({"--ssid", "Kitchen", "--password-stdin", "--device",
-                                         "/nonexistent/lp9", "--device", present.slave_path()});
+                                         "/nonexistent/lp9", "--ip", "192.168.1.100", "--device",
+                                         present.slave_path(), "--ip", "192.168.1.101"});
     std::cin.rdbuf(console_in);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(received.get().substr(0, 1), "W");
-    EXPECT_NE(output.out().find("/nonexistent/lp9: Not sent: cannot open /nonexistent/lp9 for "
-                                "writing: No such file or directory\n"),
+    EXPECT_NE(output.out().find("/nonexistent/lp9: Not sent (192.168.1.100): cannot open "
+                                "/nonexistent/lp9 for writing: No such file or directory\n"),
               std::string::npos)
         << output.out();
     EXPECT_NE(output.out().find(present.slave_path() + ": Sent to the printer at "),

@@ -599,8 +599,9 @@ TEST(ConsoleProgramTest, PipedPassphraseReachesTheDriver) {
     const ConsoleRun refused = run_console_program(L"--ssid Shop --password-stdin", "secret99\r\n",
                                                    {{L"TAVROLINK_FAKE_WRITE_RESULT", L"0"}});
     EXPECT_EQ(refused.exit_code, 1u) << refused.output;
-    EXPECT_NE(refused.output.find("USB: Not sent: the printer did not take the settings"),
-              std::string::npos)
+    EXPECT_NE(
+        refused.output.find("USB: Not sent (192.168.1.100): the printer did not take the settings"),
+        std::string::npos)
         << refused.output;
 
     const ConsoleRun usage = run_console_program(L"--ssid Shop --password secret99", "");
