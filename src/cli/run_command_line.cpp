@@ -9,9 +9,11 @@
 
 #include "address_plan.hpp"
 #include "command_line_options.hpp"
+#include "passphrase_line.hpp"
 #include "printer_choice.hpp"
 #include "printer_list.hpp"
 #include "send_cycle.hpp"
+#include "utf8.hpp"
 #include "value_checks.hpp"
 #include "wifi_settings.hpp"
 
@@ -21,19 +23,9 @@ void report_error(const std::string& text) {
     std::cerr << program_name << ": " << text << std::endl;
 }
 
-// The first line, without the CR LF or LF that ends it; nothing else is taken off.
-std::string first_line(std::istream& in) {
-    std::string line;
-    std::getline(in, line);
-    if (!in.eof() && !line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
-    return line;
-}
-
 std::optional<std::string> read_passphrase(const CommandLineOptions& options) {
     if (options.password_from_stdin) {
-        return first_line(std::cin);
+        return passphrase_line(std::cin);
     }
     std::ifstream file(*options.password_file, std::ios::binary);
     if (!file) {
@@ -41,7 +33,7 @@ std::optional<std::string> read_passphrase(const CommandLineOptions& options) {
                      std::strerror(errno));
         return std::nullopt;
     }
-    return first_line(file);
+    return passphrase_line(file);
 }
 
 // What is wrong with the values, one line each; empty when they may be sent.
@@ -57,6 +49,9 @@ std::vector<std::string> input_problems(const WifiSettings& settings) {
     for (const auto& [name, value] : values) {
         if (value->empty()) {
             problems.push_back(std::string(name) + " is empty");
+        } else if (!is_valid_utf8(*value)) {
+            problems.push_back(std::string(name) +
+                               " is not valid UTF-8: was it typed in another encoding?");
         } else if (has_control_characters(*value)) {
             problems.push_back(std::string(name) +
                                " holds a line break or another control character");

@@ -21,6 +21,8 @@ inline constexpr const char* error_title = "!";
 inline constexpr const char* incomplete_error = "Please input all items!";
 inline constexpr const char* control_characters_error =
     "Items must not contain line breaks or control characters!";
+inline constexpr const char* invalid_text_error =
+    "Items must not contain broken characters (text that is no valid Unicode)!";
 
 // The question asked when values look wrong, and the check box beside the passphrase.
 inline constexpr const char* check_title = "Check the settings";

@@ -1,5 +1,7 @@
 #include "ipv4.hpp"
 
+#include <algorithm>
+
 std::optional<std::uint32_t> parse_ipv4(std::string_view text) {
     std::uint32_t address = 0;
     std::size_t start = 0;
@@ -22,6 +24,17 @@ std::optional<std::uint32_t> parse_ipv4(std::string_view text) {
         start = end + 1;
     }
     return address;
+}
+
+bool has_leading_zero(std::string_view text) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('.', start), text.size());
+        if (end - start > 1 && text[start] == '0') {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
 }
 
 std::string dotted(std::uint32_t address) {

@@ -7,8 +7,12 @@
 #include <string>
 #include <string_view>
 
-// No blanks, no signs, no empty part, at most three digits a part.
+// No blanks, no signs, no empty part, at most three digits a part. Each part is read
+// as decimal, a leading zero included.
 std::optional<std::uint32_t> parse_ipv4(std::string_view text);
+// True when a part of more than one digit starts with 0 ("192.168.010.1"): many
+// systems read such a part as octal (010 = 8), others refuse the address.
+bool has_leading_zero(std::string_view text);
 std::string dotted(std::uint32_t address);
 
 // Ones, then zeros.

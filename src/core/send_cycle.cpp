@@ -24,6 +24,9 @@ const char* form_error(const WifiSettings& settings) {
     if (!is_complete(settings)) {
         return form_texts::incomplete_error;
     }
+    if (!is_valid_text(settings)) {
+        return form_texts::invalid_text_error;
+    }
     if (has_control_characters(settings)) {
         return form_texts::control_characters_error;
     }

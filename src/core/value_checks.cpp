@@ -1,6 +1,7 @@
 #include "value_checks.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 #include "form_texts.hpp"
 #include "ipv4.hpp"
@@ -88,6 +89,20 @@ std::vector<ValueProblem> check_values(const WifiSettings& settings) {
             add(FormField::password,
                 "Password: a WPA passphrase has 8 to 63 characters (or is a key of exactly 64 "
                 "hexadecimal digits).");
+        }
+    }
+
+    // Read as decimal here, but not everywhere.
+    const std::tuple<FormField, const char*, const std::string*, std::optional<std::uint32_t>>
+        addresses[] = {{FormField::ip, "IP", &settings.ip, ip},
+                       {FormField::netmask, "Netmask", &settings.netmask, netmask},
+                       {FormField::gateway, "Gateway", &settings.gateway, gateway}};
+    for (const auto& [field, name, text, address] : addresses) {
+        if (address && has_leading_zero(*text)) {
+            add(field, std::string(name) + ": " + *text +
+                           " has a number with a leading zero, which some devices read as "
+                           "octal; write " +
+                           dotted(*address) + " if it is meant as decimal.");
         }
     }
 

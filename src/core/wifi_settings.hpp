@@ -18,11 +18,16 @@ struct WifiSettings {
 // Every value holds at least one character; a value of blanks counts as filled.
 bool is_complete(const WifiSettings& settings);
 
-// True when some value holds a character below U+0020 or U+007F. The printer reads
-// the block line by line, so a line break inside a value would add a command of its
-// own, and a zero byte would cut the block short.
+// True when some value holds a control character: U+0000-U+001F, U+007F or
+// U+0080-U+009F. The printer reads the block line by line, so a line break inside a
+// value (CR, LF, U+0085 "next line") would add a command of its own, and a zero byte
+// would cut the block short.
 bool has_control_characters(const WifiSettings& settings);
 bool has_control_characters(std::string_view value);
+
+// True when every value is well-formed UTF-8: the block is UTF-8 by definition, and a
+// value in another encoding names a network no access point has.
+bool is_valid_text(const WifiSettings& settings);
 
 struct WifiCommandBlock {
     // The three command lines, each ended by CR LF, every value inserted as typed.

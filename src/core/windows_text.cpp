@@ -2,16 +2,14 @@
 
 #include <windows.h>
 
+#include "utf8.hpp"
+
 std::string utf8_from_wide(std::wstring_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int length = static_cast<int>(text.size());
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), size, nullptr, nullptr);
-    return result;
+    // Windows' wide text is UTF-16; an unpaired surrogate stays visible as bytes that
+    // are no UTF-8, instead of the replacement character WideCharToMultiByte puts in.
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    return utf8_from_utf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }
 
 std::wstring wide_from_utf8(std::string_view text) {

@@ -103,6 +103,24 @@ TEST_F(RunCommandLineTest, BadInputSendsNothingAndExitsWith2) {
              Case{{"--ssid", "Shop", "--password", "secret99"},
                   "",
                   "wifi-setting-tool: the passphrase is never taken from the command line"},
+             // Typed or saved in Latin-1: no access point has that name, whatever --force
+             // says.
+             Case{{"--ssid", "Caf\xE9", "--password-stdin"},
+                  "secret99\n",
+                  "wifi-setting-tool: --ssid is not valid UTF-8: was it typed in another "
+                  "encoding?\n"},
+             Case{{"--ssid", "Caf\xE9", "--password-stdin", "--force"},
+                  "secret99\n",
+                  "wifi-setting-tool: --ssid is not valid UTF-8: was it typed in another "
+                  "encoding?\n"},
+             Case{{"--ssid", "Shop", "--password-stdin", "--force"},
+                  "gr\xFCn-secret\n",
+                  "wifi-setting-tool: the passphrase is not valid UTF-8: was it typed in another "
+                  "encoding?\n"},
+             // U+0085, "next line": a line break to some readers.
+             Case{{"--ssid", "Shop\xC2\x85WLAN", "--password-stdin"},
+                  "secret99\n",
+                  "wifi-setting-tool: --ssid holds a line break or another control character\n"},
          }) {
         CapturedOutput this_case;
         EXPECT_EQ(run(c.arguments, c.input), 2);
@@ -112,6 +130,23 @@ TEST_F(RunCommandLineTest, BadInputSendsNothingAndExitsWith2) {
     }
     EXPECT_TRUE(driver.calls().empty());
     EXPECT_EQ(output.err().find("secret99"), std::string::npos);
+}
+
+// An editor's byte-order mark is no part of the passphrase; a mark later in the line is.
+TEST_F(RunCommandLineTest, AByteOrderMarkBeforeThePassphraseIsDropped) {
+    const auto file = std::filesystem::temp_directory_path() / "wifi-cli-test-bom";
+    for (const auto& [content, passphrase] :
+         {std::pair<std::string, std::string>{"\xEF\xBB\xBFsecret99\r\n", "secret99"},
+          {"\xEF\xBB\xBFsecret99", "secret99"},
+          {"sec\xEF\xBB\xBFret99\n", "sec\xEF\xBB\xBFret99"}}) {
+        driver.reset();
+        std::ofstream(file, std::ios::binary) << content;
+        EXPECT_EQ(run({"--ssid", "Shop", "--password-file", file.string(), "--force"}), 0);
+        ASSERT_EQ(driver.calls().size(), 3u);
+        EXPECT_NE(driver.calls()[1].bytes.find("WLAN WPA \"" + passphrase + "\"\r\n"),
+                  std::string::npos);
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(RunCommandLineTest, ValuesThatLookWrongStopTheRunUnlessForced) {

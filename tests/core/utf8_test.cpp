@@ -27,4 +27,30 @@ TEST(Utf8Test, AcceptsWellFormedAndRefusesEveryKindOfMalformed) {
     }
 }
 
+TEST(Utf8Test, Utf16BecomesUtf8AndAnUnpairedSurrogateStaysRefused) {
+    struct Case {
+        std::u16string utf16;
+        std::string utf8;
+        bool valid;
+    };
+    for (const Case& c : {
+             Case{u"", "", true},
+             Case{u"Caf\u00e9 \u20ac", "Caf\xC3\xA9 \xE2\x82\xAC", true},
+             Case{u"\U0001F5A8", "\xF0\x9F\x96\xA8", true},  // a printer, as a surrogate pair
+             Case{u"\uFFFF", "\xEF\xBF\xBF", true},
+             Case{std::u16string{u'a', char16_t(0xD800)}, "a\xED\xA0\x80", false},
+             Case{std::u16string{char16_t(0xDC00), u'b'},
+                  "\xED\xB0\x80"
+                  "b",
+                  false},
+             // Low before high: two unpaired surrogates.
+             Case{std::u16string{char16_t(0xDC00), char16_t(0xD800)}, "\xED\xB0\x80\xED\xA0\x80",
+                  false},
+         }) {
+        const std::string utf8 = utf8_from_utf16(c.utf16);
+        EXPECT_EQ(utf8, c.utf8);
+        EXPECT_EQ(is_valid_utf8(utf8), c.valid) << testing::PrintToString(utf8);
+    }
+}
+
 }  // namespace

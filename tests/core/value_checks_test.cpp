@@ -45,6 +45,19 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, ValueChecksTest,
     testing::Values(
         ChecksCase{"good", good, {}},
+        ChecksCase{"leading_zero_asked_about",
+                   with(&WifiSettings::ip, "192.168.001.100"),
+                   {"IP: 192.168.001.100 has a number with a leading zero, which some devices "
+                    "read as octal; write 192.168.1.100 if it is meant as decimal."}},
+        ChecksCase{"leading_zeros_in_netmask_and_gateway",
+                   {"192.168.1.100", "255.255.255.00", "192.168.1.01", "Office", "secret99"},
+                   {"Netmask: 255.255.255.00 has a number with a leading zero, which some devices "
+                    "read as octal; write 255.255.255.0 if it is meant as decimal.",
+                    "Gateway: 192.168.1.01 has a number with a leading zero, which some devices "
+                    "read as octal; write 192.168.1.1 if it is meant as decimal."}},
+        ChecksCase{"a_single_zero_is_no_leading_zero",
+                   {"10.0.0.5", "255.0.0.0", "10.0.0.1", "Office", "secret99"},
+                   {}},
         ChecksCase{"ip_part_too_large",
                    with(&WifiSettings::ip, "192.168.1.1000"),
                    {"IP: 192.168.1.1000" + not_ipv4}},

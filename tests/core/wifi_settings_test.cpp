@@ -121,7 +121,12 @@ TEST(FormRules, AnyEmptyFieldMakesTheFormIncomplete) {
 
 TEST(FormRules, ControlCharactersInAnyFieldAreRefused) {
     for (const std::string& bad :
-         {"a\r"s, "\nb"s, "x\ty"s, "n\0l"s, "del\x7f"s, "\x1b[0m"s, "\x1f"s}) {
+         {"a\r"s, "\nb"s, "x\ty"s, "n\0l"s, "del\x7f"s, "\x1b[0m"s, "\x1f"s,
+          // C1: U+0080, "next line" U+0085, U+009F
+          "\xC2\x80"s,
+          "a\xC2\x85"
+          "b"s,
+          "\xC2\x9F"s}) {
         for (const WifiSettings& form : with_each_field_set_to(bad)) {
             EXPECT_TRUE(has_control_characters(form));
             EXPECT_STREQ(form_error(form), form_texts::control_characters_error);
@@ -130,12 +135,30 @@ TEST(FormRules, ControlCharactersInAnyFieldAreRefused) {
 }
 
 TEST(FormRules, OrdinaryTextIsAccepted) {
-    for (const char* fine : {" ", "a,b", "\"q\"", "Café", "网络", "~!@#$%^&*()"}) {
+    // U+00A0 and U+00FF sit just past the C1 controls; U+2028 is no control.
+    for (const char* fine : {" ", "a,b", "\"q\"", "Café", "网络", "~!@#$%^&*()",
+                             "a\xC2\xA0"
+                             "b",
+                             "\xC3\xBF", "\xE2\x80\xA8"}) {
         for (const WifiSettings& form : with_each_field_set_to(fine)) {
             EXPECT_FALSE(has_control_characters(form)) << fine;
             EXPECT_EQ(form_error(form), nullptr) << fine;
         }
     }
+}
+
+TEST(FormRules, TextThatIsNoUtf8IsRefused) {
+    // Latin-1 "Café", a lone continuation byte, an overlong "/", a UTF-16 surrogate
+    // (an unpaired one from a Windows entry), a sequence cut short.
+    for (const std::string& bad :
+         {"Caf\xE9"s, "\x80"s, "\xC0\xAF"s, "\xED\xA0\x80"s, "ab\xE2\x82"s}) {
+        for (const WifiSettings& form : with_each_field_set_to(bad)) {
+            EXPECT_FALSE(is_valid_text(form));
+            EXPECT_STREQ(form_error(form), form_texts::invalid_text_error)
+                << testing::PrintToString(bad);
+        }
+    }
+    EXPECT_TRUE(is_valid_text(initial_form_with_network));
 }
 
 TEST(FormRules, EmptinessIsReportedBeforeControlCharacters) {

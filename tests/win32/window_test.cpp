@@ -251,6 +251,16 @@ TEST(WindowTest, IncompleteFormShowsTheBoxAndSendsNothing) {
     EXPECT_EQ(box.title, L"!");
     EXPECT_EQ(box.text, L"Please input all items!");
     EXPECT_EQ(program.driver_log(), "");
+
+    // Half of a surrogate pair, as a broken paste leaves it: no UTF-8 can carry it.
+    program.set_text(control_ids::ssid_entry, std::wstring(L"Caf") + wchar_t(0xD800));
+    program.set_text(control_ids::password_entry, L"secret99");
+    program.click();
+    ASSERT_TRUE(program.take_box(box));
+    EXPECT_EQ(box.title, L"!");
+    EXPECT_EQ(box.text,
+              L"Items must not contain broken characters (text that is no valid Unicode)!");
+    EXPECT_EQ(program.driver_log(), "");
 }
 
 TEST(WindowTest, CompleteFormReachesTheDriver) {
