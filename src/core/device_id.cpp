@@ -25,7 +25,7 @@ bool same_key(std::string_view key, std::string_view wanted) {
            });
 }
 
-// Fit to show: no control bytes, and UTF-8 whatever the printer used.
+// Fit to show: no control characters, and UTF-8 whatever the printer used.
 std::string readable(std::string_view raw) {
     std::string text;
     for (const char c : raw) {
@@ -35,13 +35,25 @@ std::string readable(std::string_view raw) {
         }
     }
     if (is_valid_utf8(text)) {
-        return text;
+        // Without the C1 controls, U+0080-U+009F: 0xC2 and 0x80-0x9F.
+        std::string shown;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+            if (static_cast<unsigned char>(text[i]) == 0xC2 && next >= 0x80 && next <= 0x9F) {
+                ++i;
+            } else {
+                shown += text[i];
+            }
+        }
+        return shown;
     }
     std::string latin1;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
             latin1 += c;
+        } else if (byte < 0xA0) {
+            // The C1 controls have no letter to show.
         } else {
             latin1 += static_cast<char>(0xC0 | (byte >> 6));
             latin1 += static_cast<char>(0x80 | (byte & 0x3F));

@@ -52,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "Caf\xC3\xA9",
                      "\xE2\x82\xAC"
                      "1"},
-        DeviceIdCase{"latin1_read_as_such", "MFG:Caf\xE9;MDL:X;", "Caf\xC3\xA9", "X"}),
+        DeviceIdCase{"latin1_read_as_such", "MFG:Caf\xE9;MDL:X;", "Caf\xC3\xA9", "X"},
+        DeviceIdCase{"c1_controls_dropped",
+                     "MFG:A\xC2\x85"
+                     "cme;MDL:R\x85"
+                     "80\xE9;",
+                     "Acme", "R80\xC3\xA9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeviceIdTest, FindsTheSerialNumberUnderEachOfItsKeys) {
