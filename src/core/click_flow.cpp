@@ -19,7 +19,7 @@ void ClickFlow::set_wifi() {
     }
     const WifiSettings settings = view.values();
     if (const char* error = form_error(settings)) {
-        view.show_error(error);
+        view.show_error(view.translate(error));
         return;
     }
     const std::optional<PrinterEntry> printer = view.chosen_printer();
@@ -29,13 +29,15 @@ void ClickFlow::set_wifi() {
             click_waiting_for_list = true;
             return;
         }
-        view.show_error(form_texts::choose_printer_error);
+        view.show_error(view.translate(form_texts::choose_printer_error));
         view.focus_printer_row();
         return;
     }
     std::vector<ValueProblem> problems = check_values(settings);
     for (const SentAddress& earlier : sent.to_other_printers(settings.ip, *printer)) {
-        problems.push_back({FormField::ip, earlier_send_line(earlier)});
+        Message line = earlier_send_line(earlier, translator());
+        std::string text = english(line);
+        problems.push_back({FormField::ip, std::move(text), std::move(line)});
     }
     std::stable_sort(
         problems.begin(), problems.end(),
@@ -48,7 +50,8 @@ void ClickFlow::set_wifi() {
 }
 
 bool ClickFlow::confirm_send(const std::vector<ValueProblem>& problems) {
-    if (view.ask(form_texts::check_title, send_anyway_question(problems))) {
+    if (view.ask(view.translate(form_texts::check_title),
+                 send_anyway_question(problems, translator()))) {
         return true;
     }
     view.focus_field(problems.front().field);
@@ -65,7 +68,7 @@ void ClickFlow::start_send(const WifiCommandBlock& message, const PrinterEntry& 
     in_flight = {ip, printer, {}};
     sending = true;
     view.show_busy(true);
-    view.show_status(form_texts::sending);
+    view.show_status(view.translate(form_texts::sending));
     // The cycle runs off the UI thread and touches nothing of the window.
     view.start_send([dev = dev.get(), message, choice = printer.choice] {
         return run_click_send_cycle(*dev, message, choice);
@@ -85,12 +88,16 @@ void ClickFlow::send_finished(const SendOutcome& outcome) {
         in_flight.when = outcome.finished;
         sent.remember(in_flight);
     }
-    view.show_status(status_text(outcome, in_flight.ip));
+    view.show_status(status_text(outcome, in_flight.ip, translator()));
     view.show_busy(false);
     if (close_requested) {
         close_requested = false;
         view.close();
     }
+}
+
+Translate ClickFlow::translator() const {
+    return [this](const char* source) { return view.translate(source); };
 }
 
 bool ClickFlow::may_close() {

@@ -42,6 +42,8 @@ class ClickFlow {
     bool is_sending() const { return sending; }
 
   private:
+    // The view's translation point as a function.
+    Translate translator() const;
     // Asks about the problems; No puts the focus in the first field named.
     bool confirm_send(const std::vector<ValueProblem>& problems);
     // `ip` is the address the block gives the printer, remembered once it is sent;

@@ -25,15 +25,20 @@ bool naturally_before(const std::string& a, const std::string& b) {
     return natural_key(a) < natural_key(b);
 }
 
-std::string usb_label(const FoundUsbPrinter& printer, const PrinterIdentity& identity) {
+Message usb_name(const FoundUsbPrinter& printer, const PrinterIdentity& identity) {
     std::string name = identity.maker;
     if (!identity.model.empty()) {
         name += (name.empty() ? "" : " ") + identity.model;
     }
     if (name.empty()) {
-        return "USB printer (" + printer.node + ")";
+        return {TRANSLATABLE("WifiSettingTool", "USB printer (%1)"), {printer.node}};
     }
-    return "USB: " + name + " (" + printer.node + ")";
+    return {TRANSLATABLE("WifiSettingTool", "USB: %1 (%2)"), {name, printer.node}};
+}
+
+PrinterEntry entry(Message name, PrinterChoice choice, std::string serial_number = {}) {
+    std::string label = english(name);
+    return {std::move(label), std::move(choice), std::move(serial_number), std::move(name)};
 }
 
 }  // namespace
@@ -46,22 +51,23 @@ PrinterList make_printer_list(ConnectedDevices devices, bool opens_usb_device) {
     if (opens_usb_device && !printers.empty()) {
         for (const FoundUsbPrinter& printer : printers) {
             const PrinterIdentity identity = parse_device_id(printer.device_id);
-            list.entries.push_back(
-                {usb_label(printer, identity), PrinterChoice::usb_device(printer.path),
-                 printer.serial_number.empty() ? identity.serial_number : printer.serial_number});
+            list.entries.push_back(entry(
+                usb_name(printer, identity), PrinterChoice::usb_device(printer.path),
+                printer.serial_number.empty() ? identity.serial_number : printer.serial_number));
         }
         if (printers.size() == 1) {
             list.chosen = 0;
         }
     } else {
-        list.entries.push_back({"USB", PrinterChoice::usb(), {}});
+        list.entries.push_back(
+            entry({TRANSLATABLE("WifiSettingTool", "USB"), {}}, PrinterChoice::usb()));
         list.chosen = 0;
     }
     auto& ports = devices.serial_ports;
     std::sort(ports.begin(), ports.end(), naturally_before);
     for (const std::string& port : ports) {
-        list.entries.push_back(
-            {"Serial: " + port, PrinterChoice::serial(port, default_serial_speed), {}});
+        list.entries.push_back(entry({TRANSLATABLE("WifiSettingTool", "Serial: %1"), {port}},
+                                     PrinterChoice::serial(port, default_serial_speed)));
     }
     return list;
 }
@@ -77,6 +83,10 @@ std::optional<std::size_t> choice_in_new_list(const PrinterList& list,
         }
     }
     return list.chosen;
+}
+
+std::string shown_label(const PrinterEntry& entry, const Translate& translate) {
+    return *entry.name.source == '\0' ? entry.label : shown(entry.name, translate);
 }
 
 PrinterList list_printers() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "message.hpp"
 #include "printer_choice.hpp"
 
 struct FoundUsbPrinter {
@@ -34,7 +35,12 @@ struct PrinterEntry {
     // printer's serial number (the device's own, else its device ID's). Empty for the
     // printer the library finds and for serial ports, whose adapter is not the printer.
     std::string serial_number;
+    // The label as a sentence a window translates; empty for an entry made by hand.
+    Message name{"", {}};
 };
+
+// The entry's label as a window shows it, through its translation point.
+std::string shown_label(const PrinterEntry& entry, const Translate& translate);
 
 struct PrinterList {
     std::vector<PrinterEntry> entries;

@@ -59,8 +59,8 @@ SendOutcome run_send_cycle(Printer& dev, const WifiCommandBlock& message,
     if (!open_problem.empty()) {
         return SendOutcome::not_sent(open_problem);
     }
-    return SendOutcome::not_sent(write_problem.empty() ? form_texts::write_not_taken
-                                                       : write_problem);
+    return write_problem.empty() ? SendOutcome::not_sent(Message{form_texts::write_not_taken, {}})
+                                 : SendOutcome::not_sent(write_problem);
 }
 
 SendOutcome run_click_send_cycle(Printer& dev, const WifiCommandBlock& message,

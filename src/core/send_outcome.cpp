@@ -4,16 +4,22 @@
 #include "form_texts.hpp"
 
 std::string status_text(const SendOutcome& outcome, const std::string& address) {
+    return status_text(outcome, address, [](const char* source) { return std::string(source); });
+}
+
+std::string status_text(const SendOutcome& outcome, const std::string& address,
+                        const Translate& translate) {
     if (!outcome.sent) {
-        return form_texts::not_sent + outcome.reason;
+        return shown({form_texts::not_sent, {shown(outcome.reason, translate)}}, translate);
     }
-    const std::string at = std::string(form_texts::sent_at) + " " + clock_time(outcome.finished);
-    return address.empty() ? at + "." : at + " (" + address + ").";
+    const std::string at = clock_time(outcome.finished);
+    return address.empty() ? shown({form_texts::sent_at_time, {at}}, translate)
+                           : shown({form_texts::sent_at, {at, address}}, translate);
 }
 
 std::string result_text(const SendOutcome& outcome, const std::string& address) {
     if (!outcome.sent) {
-        return "Not sent (" + address + "): " + outcome.reason;
+        return "Not sent (" + address + "): " + english(outcome.reason);
     }
     return status_text(outcome, address);
 }

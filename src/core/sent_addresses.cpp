@@ -29,7 +29,9 @@ std::vector<SentAddress> SentAddresses::to_other_printers(const std::string& ip,
     return earlier;
 }
 
-std::string earlier_send_line(const SentAddress& earlier) {
-    return "IP: " + earlier.ip + " was sent to " + earlier.printer.label + " at " +
-           clock_time(earlier.when) + "; two printers with one address cannot both be reached.";
+Message earlier_send_line(const SentAddress& earlier, const Translate& translate) {
+    return {TRANSLATABLE("WifiSettingTool",
+                         "IP: %1 was sent to %2 at %3; two printers with one address cannot both "
+                         "be reached."),
+            {earlier.ip, shown_label(earlier.printer, translate), clock_time(earlier.when)}};
 }

@@ -34,5 +34,5 @@ class SentAddresses {
 
 // The line the "Check the settings" question shows for an earlier send: "IP: … was
 // sent to <printer> at HH:MM:SS; two printers with one address cannot both be
-// reached."
-std::string earlier_send_line(const SentAddress& earlier);
+// reached.", the printer named as the window shows it.
+Message earlier_send_line(const SentAddress& earlier, const Translate& translate);

@@ -15,6 +15,10 @@ class SettingsView {
   public:
     virtual ~SettingsView() = default;
 
+    // The window's translation point: the translation of one of its English texts
+    // (form_texts, a TRANSLATABLE sentence), or the text itself.
+    virtual std::string translate(const char* source) const = 0;
+
     // The five values as the fields hold them (the passphrase as typed, not masked).
     virtual WifiSettings values() const = 0;
     // The printer row's entry, with the speed chosen for a serial port; nullopt when

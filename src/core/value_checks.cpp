@@ -25,14 +25,15 @@ bool is_hex_key(const std::string& text) {
            });
 }
 
-constexpr const char* not_an_address = " is not an IPv4 address (four numbers from 0 to 255).";
-
 }  // namespace
 
 std::vector<ValueProblem> check_values(const WifiSettings& settings) {
     std::vector<ValueProblem> problems;
-    const auto add = [&problems](FormField field, std::string text) {
-        problems.push_back({field, std::move(text)});
+    const auto add = [&problems](FormField field, const char* sentence,
+                                 std::vector<std::string> values) {
+        Message message{sentence, std::move(values)};
+        std::string text = english(message);
+        problems.push_back({field, std::move(text), std::move(message)});
     };
 
     const auto ip = parse_ipv4(settings.ip);
@@ -41,85 +42,138 @@ std::vector<ValueProblem> check_values(const WifiSettings& settings) {
     const bool netmask_usable = netmask && *netmask != 0 && is_contiguous(*netmask);
 
     if (!ip) {
-        add(FormField::ip, "IP: " + settings.ip + not_an_address);
+        add(FormField::ip,
+            TRANSLATABLE("WifiSettingTool",
+                         "IP: %1 is not an IPv4 address (four numbers from 0 to 255)."),
+            {settings.ip});
     } else if (netmask_usable && prefix_length(*netmask) < 31) {
         const std::uint32_t network = *ip & *netmask;
         const std::uint32_t broadcast = network | ~*netmask;
         const std::string subnet = dotted(network) + "/" + std::to_string(prefix_length(*netmask));
         if (*ip == network) {
-            add(FormField::ip, "IP: " + settings.ip + " is the address of the network " + subnet +
-                                   " itself, not of a device in it.");
+            add(FormField::ip,
+                TRANSLATABLE("WifiSettingTool",
+                             "IP: %1 is the address of the network %2 itself, not of a device "
+                             "in it."),
+                {settings.ip, subnet});
         } else if (*ip == broadcast) {
-            add(FormField::ip, "IP: " + settings.ip + " is the broadcast address of the network " +
-                                   subnet + ", not of a device in it.");
+            add(FormField::ip,
+                TRANSLATABLE("WifiSettingTool",
+                             "IP: %1 is the broadcast address of the network %2, not of a device "
+                             "in it."),
+                {settings.ip, subnet});
         }
     }
 
     if (!netmask) {
-        add(FormField::netmask, "Netmask: " + settings.netmask + not_an_address);
+        add(FormField::netmask,
+            TRANSLATABLE("WifiSettingTool",
+                         "Netmask: %1 is not an IPv4 address (four numbers from 0 to 255)."),
+            {settings.netmask});
     } else if (*netmask == 0) {
-        add(FormField::netmask, "Netmask: 0.0.0.0 leaves no network at all.");
+        add(FormField::netmask,
+            TRANSLATABLE("WifiSettingTool", "Netmask: 0.0.0.0 leaves no network at all."), {});
     } else if (!is_contiguous(*netmask)) {
-        add(FormField::netmask, "Netmask: " + settings.netmask +
-                                    " is not a netmask (its bits must be ones, then zeros).");
+        add(FormField::netmask,
+            TRANSLATABLE("WifiSettingTool",
+                         "Netmask: %1 is not a netmask (its bits must be ones, then zeros)."),
+            {settings.netmask});
     }
 
     if (!gateway) {
-        add(FormField::gateway, "Gateway: " + settings.gateway + not_an_address);
+        add(FormField::gateway,
+            TRANSLATABLE("WifiSettingTool",
+                         "Gateway: %1 is not an IPv4 address (four numbers from 0 to 255)."),
+            {settings.gateway});
     } else if (ip && *gateway == *ip) {
-        add(FormField::gateway, "Gateway: " + settings.gateway + " is the printer's own address.");
+        add(FormField::gateway,
+            TRANSLATABLE("WifiSettingTool", "Gateway: %1 is the printer's own address."),
+            {settings.gateway});
     } else if (ip && netmask_usable && (*gateway & *netmask) != (*ip & *netmask)) {
-        add(FormField::gateway, "Gateway: " + settings.gateway +
-                                    " is not in the printer's network " + dotted(*ip & *netmask) +
-                                    "/" + std::to_string(prefix_length(*netmask)) + ".");
+        add(FormField::gateway,
+            TRANSLATABLE("WifiSettingTool", "Gateway: %1 is not in the printer's network %2."),
+            {settings.gateway,
+             dotted(*ip & *netmask) + "/" + std::to_string(prefix_length(*netmask))});
     }
 
     if (settings.ssid.size() > 32) {
-        add(FormField::ssid, "SSID: " + std::to_string(settings.ssid.size()) +
-                                 " bytes; a network name has at most 32 bytes.");
+        add(FormField::ssid,
+            TRANSLATABLE("WifiSettingTool", "SSID: %1 bytes; a network name has at most 32 bytes."),
+            {std::to_string(settings.ssid.size())});
     }
     if (!is_hex_key(settings.password)) {
         if (!is_printable_ascii(settings.password)) {
             add(FormField::password,
-                "Password: a WPA passphrase holds only printable ASCII characters (no letters "
-                "with accents, no other scripts).");
+                TRANSLATABLE("WifiSettingTool",
+                             "Password: a WPA passphrase holds only printable ASCII characters "
+                             "(no letters with accents, no other scripts)."),
+                {});
         }
         const std::size_t length = characters_in(settings.password);
         if (length < 8 || length > 63) {
             add(FormField::password,
-                "Password: a WPA passphrase has 8 to 63 characters (or is a key of exactly 64 "
-                "hexadecimal digits).");
+                TRANSLATABLE("WifiSettingTool",
+                             "Password: a WPA passphrase has 8 to 63 characters (or is a key of "
+                             "exactly 64 hexadecimal digits)."),
+                {});
         }
     }
 
     // Read as decimal here, but not everywhere.
     const std::tuple<FormField, const char*, const std::string*, std::optional<std::uint32_t>>
-        addresses[] = {{FormField::ip, "IP", &settings.ip, ip},
-                       {FormField::netmask, "Netmask", &settings.netmask, netmask},
-                       {FormField::gateway, "Gateway", &settings.gateway, gateway}};
-    for (const auto& [field, name, text, address] : addresses) {
+        addresses[] = {
+            {FormField::ip,
+             TRANSLATABLE("WifiSettingTool",
+                          "IP: %1 has a number with a leading zero, which some devices read as "
+                          "octal; write %2 if it is meant as decimal."),
+             &settings.ip, ip},
+            {FormField::netmask,
+             TRANSLATABLE("WifiSettingTool",
+                          "Netmask: %1 has a number with a leading zero, which some devices read "
+                          "as octal; write %2 if it is meant as decimal."),
+             &settings.netmask, netmask},
+            {FormField::gateway,
+             TRANSLATABLE("WifiSettingTool",
+                          "Gateway: %1 has a number with a leading zero, which some devices read "
+                          "as octal; write %2 if it is meant as decimal."),
+             &settings.gateway, gateway}};
+    for (const auto& [field, sentence, text, address] : addresses) {
         if (address && has_leading_zero(*text)) {
-            add(field, std::string(name) + ": " + *text +
-                           " has a number with a leading zero, which some devices read as "
-                           "octal; write " +
-                           dotted(*address) + " if it is meant as decimal.");
+            add(field, sentence, {*text, dotted(*address)});
         }
     }
 
     // The printer reads each value between double quotes.
-    const std::pair<FormField, const std::string*> quoted[] = {
-        {FormField::ip, &settings.ip},
-        {FormField::netmask, &settings.netmask},
-        {FormField::gateway, &settings.gateway},
-        {FormField::ssid, &settings.ssid},
-        {FormField::password, &settings.password},
+    const std::tuple<FormField, const char*, const std::string*> quoted[] = {
+        {FormField::ip,
+         TRANSLATABLE("WifiSettingTool",
+                      "IP: holds a double quote (\"), which ends the value early for the "
+                      "printer."),
+         &settings.ip},
+        {FormField::netmask,
+         TRANSLATABLE("WifiSettingTool",
+                      "Netmask: holds a double quote (\"), which ends the value early for the "
+                      "printer."),
+         &settings.netmask},
+        {FormField::gateway,
+         TRANSLATABLE("WifiSettingTool",
+                      "Gateway: holds a double quote (\"), which ends the value early for the "
+                      "printer."),
+         &settings.gateway},
+        {FormField::ssid,
+         TRANSLATABLE("WifiSettingTool",
+                      "SSID: holds a double quote (\"), which ends the value early for the "
+                      "printer."),
+         &settings.ssid},
+        {FormField::password,
+         TRANSLATABLE("WifiSettingTool",
+                      "Password: holds a double quote (\"), which ends the value early for the "
+                      "printer."),
+         &settings.password},
     };
-    const char* names[] = {"IP", "Netmask", "Gateway", "SSID", "Password"};
-    for (std::size_t index = 0; index < std::size(quoted); ++index) {
-        if (quoted[index].second->find('"') != std::string::npos) {
-            add(quoted[index].first,
-                std::string(names[index]) +
-                    ": holds a double quote (\"), which ends the value early for the printer.");
+    for (const auto& [field, sentence, value] : quoted) {
+        if (value->find('"') != std::string::npos) {
+            add(field, sentence, {});
         }
     }
     std::stable_sort(
@@ -128,10 +182,11 @@ std::vector<ValueProblem> check_values(const WifiSettings& settings) {
     return problems;
 }
 
-std::string send_anyway_question(const std::vector<ValueProblem>& problems) {
+std::string send_anyway_question(const std::vector<ValueProblem>& problems,
+                                 const Translate& translate) {
     std::string text;
     for (const ValueProblem& problem : problems) {
-        text += problem.text + "\n";
+        text += shown(problem.message, translate) + "\n";
     }
-    return text + "\n" + form_texts::send_anyway;
+    return text + "\n" + translate(form_texts::send_anyway);
 }

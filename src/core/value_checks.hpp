@@ -7,20 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "message.hpp"
 #include "wifi_settings.hpp"
 
 enum class FormField { ip, netmask, gateway, ssid, password };
 
 struct ValueProblem {
     FormField field;
-    // One line in plain words that names the field first ("IP: ...").
+    // One line in plain words that names the field first ("IP: ..."), in English.
     std::string text;
+    // The same line as a sentence to translate, with the values apart.
+    Message message;
 };
 
 // Every problem, in the form's order of fields. Meant for values that passed the
 // refusals (none empty, no control characters).
 std::vector<ValueProblem> check_values(const WifiSettings& settings);
 
-// The question a window asks about them: every problem on its own line, then
-// "Send anyway?".
-std::string send_anyway_question(const std::vector<ValueProblem>& problems);
+// The question a window asks about them, through its translation point: every
+// problem on its own line, then "Send anyway?".
+std::string send_anyway_question(const std::vector<ValueProblem>& problems,
+                                 const Translate& translate);

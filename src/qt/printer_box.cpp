@@ -1,9 +1,10 @@
 #include "printer_box.hpp"
 
-PrinterBox::PrinterBox(Reader read_printers, QWidget* parent)
-    : QComboBox(parent), reading(this, std::move(read_printers), [this](const PrinterList& list) {
-          show_printers(list);
-      }) {
+PrinterBox::PrinterBox(Reader read_printers, Translate translate, QWidget* parent)
+    : QComboBox(parent),
+      translate(std::move(translate)),
+      reading(this, std::move(read_printers),
+              [this](const PrinterList& list) { show_printers(list); }) {
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     refresh();
 }
@@ -46,7 +47,7 @@ void PrinterBox::show_printers(const PrinterList& list) {
                   : std::nullopt);
     QStringList labels;
     for (const PrinterEntry& entry : list.entries) {
-        labels << QString::fromStdString(entry.label);
+        labels << QString::fromStdString(shown_label(entry, translate));
     }
     entries = list.entries;
     {

@@ -13,8 +13,9 @@ class PrinterBox : public QComboBox {
   public:
     using Reader = std::function<PrinterList()>;
 
-    // read_printers runs on a worker thread, at the start and each time the list opens.
-    PrinterBox(Reader read_printers, QWidget* parent);
+    // read_printers runs on a worker thread, at the start and each time the list opens;
+    // `translate` is the window's translation point, for the entries' names.
+    PrinterBox(Reader read_printers, Translate translate, QWidget* parent);
 
     // The chosen entry's printer, or nullopt when nothing is chosen.
     std::optional<PrinterChoice> choice() const;
@@ -32,6 +33,7 @@ class PrinterBox : public QComboBox {
   private:
     void show_printers(const PrinterList& list);
 
+    Translate translate;
     std::vector<PrinterEntry> entries;
     std::function<void()> listed;
     BackgroundRead<PrinterList> reading;

@@ -16,6 +16,7 @@
 #include "network_manager_networks.hpp"
 #include "network_name_box.hpp"
 #include "printer_box.hpp"
+#include "translation.hpp"
 
 namespace {
 
@@ -32,7 +33,8 @@ std::string text_of(const QLineEdit* entry) {
 WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
     install_accessibility_hooks();
     expose_as_window(master);
-    master->setWindowTitle(form_texts::window_title);
+    install_window_translation();
+    master->setWindowTitle(window_text(form_texts::window_title));
     auto* grid = new QGridLayout(master);
     grid->setContentsMargins(padding, padding, padding, padding);
     grid->setSpacing(2 * padding);
@@ -49,12 +51,14 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
     ssid_entry = ssid_box->lineEdit();
     ssid_box->setObjectName("ssid_box");
     ssid_entry->setObjectName("ssid_entry");
+    // The box takes its name from the label; the text field inside it would have none.
+    ssid_entry->setAccessibleName(ssid_label->text());
     password_entry = add_row(4, form_texts::password_label, password_label);
     password_entry->setEchoMode(QLineEdit::Password);
     // Qt's own mask character is a bullet; the form shows one "*" per character.
     password_entry->setStyleSheet("lineedit-password-character: 42");
     // Beside the passphrase, before the button in the Tab order; unchecked at every start.
-    show_password_check = new QCheckBox(form_texts::show_password, master);
+    show_password_check = new QCheckBox(window_text(form_texts::show_password), master);
     show_password_check->setObjectName("show_password_check");
     grid->addWidget(show_password_check, 4, 2);
     QObject::connect(show_password_check, &QCheckBox::toggled, master, [this](bool shown) {
@@ -62,7 +66,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
     });
 
     // Which printer a click writes to, and a serial port's speed (shown for one only).
-    printer_box = new PrinterBox(list_printers, master);
+    printer_box = new PrinterBox(list_printers, translate_window_text, master);
     add_row(5, form_texts::printer_label, printer_label, printer_box);
     printer_box->setObjectName("printer_box");
     speed_box = new QComboBox(master);
@@ -79,7 +83,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
     });
     printer_box->on_listed([this] { flow.printers_listed(); });
 
-    set_button = new QPushButton(form_texts::set_button, master);
+    set_button = new QPushButton(window_text(form_texts::set_button), master);
     set_button->setObjectName("set_button");
     // Return must not press the button, wherever the focus is.
     set_button->setAutoDefault(false);
@@ -111,7 +115,7 @@ QLineEdit* WifiSettingTool::add_row(int row, const char* label_text, QLabel*& la
 
 void WifiSettingTool::add_row(int row, const char* label_text, QLabel*& label, QWidget* field) {
     auto* grid = static_cast<QGridLayout*>(master->layout());
-    label = new QLabel(label_text, master);
+    label = new QLabel(window_text(label_text), master);
     // The buddy lets screen readers name each entry after its label.
     label->setBuddy(field);
     const QString name = QString(label_text).chopped(1).toLower();
@@ -119,6 +123,10 @@ void WifiSettingTool::add_row(int row, const char* label_text, QLabel*& label, Q
     field->setObjectName(name + "_entry");
     grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(field, row, 1);
+}
+
+std::string WifiSettingTool::translate(const char* source) const {
+    return translate_window_text(source);
 }
 
 WifiSettings WifiSettingTool::values() const {
@@ -144,8 +152,8 @@ void WifiSettingTool::show_speed_row(bool shown) {
 }
 
 void WifiSettingTool::show_error(const std::string& text) {
-    QMessageBox box(QMessageBox::Critical, form_texts::error_title, QString::fromStdString(text),
-                    QMessageBox::Ok, master);
+    QMessageBox box(QMessageBox::Critical, window_text(form_texts::error_title),
+                    QString::fromStdString(text), QMessageBox::Ok, master);
     box.exec();
 }
 

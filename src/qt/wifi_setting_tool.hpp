@@ -46,6 +46,7 @@ class WifiSettingTool : private SettingsView {
     void show_speed_row(bool shown);
 
     // SettingsView
+    std::string translate(const char* source) const override;
     WifiSettings values() const override;
     std::optional<PrinterEntry> chosen_printer() const override;
     bool is_listing_printers() const override;

@@ -32,6 +32,11 @@ class ScriptedWindow : public SettingsView {
     std::function<SendOutcome()> running_cycle;
     int closes = 0;
 
+    // A made-up language that marks every translated text: «text».
+    bool marked_language = false;
+    std::string translate(const char* source) const override {
+        return marked_language ? std::string("\u00ab") + source + "\u00bb" : source;
+    }
     WifiSettings values() const override { return form; }
     std::optional<PrinterEntry> chosen_printer() const override { return printer; }
     bool is_listing_printers() const override { return listing; }
@@ -322,6 +327,55 @@ TEST_F(ClickFlowTest, OnlyAnAddressThatReachedAPrinterIsRemembered) {
     flow.click();
     EXPECT_TRUE(window.questions.empty());
     EXPECT_TRUE(window.send_started());
+}
+
+// Every text the flow shows passes the window's translation point as a whole
+// sentence, the values put in afterwards; the bytes sent stay as typed.
+TEST_F(ClickFlowTest, EveryTextShownGoesThroughTheTranslationPoint) {
+    window.marked_language = true;
+    window.form.ssid = "";
+    flow.click();
+    EXPECT_EQ(window.errors, std::vector<std::string>{"\u00abPlease input all items!\u00bb"});
+
+    window.form.ssid = "Office";
+    window.printer.reset();
+    flow.click();
+    EXPECT_EQ(window.errors.back(), "\u00abPlease choose the printer!\u00bb");
+
+    window.printer = usb_printer("lp0", "");
+    window.printer->name = {"USB: %1 (%2)", {"Acme Receipt 80", "lp0"}};
+    window.form.gateway = "10.0.0.1";
+    window.answers = {true};
+    flow.click();
+    ASSERT_EQ(window.questions.size(), 1u);
+    EXPECT_EQ(window.questions[0],
+              "\u00abCheck the settings\u00bb|\u00abGateway: 10.0.0.1 is not in the printer's "
+              "network 192.168.1.0/24.\u00bb\n\n\u00abSend anyway?\u00bb");
+    EXPECT_EQ(window.statuses.back(), "\u00abSending\u2026\u00bb");
+    window.finish_send(flow);
+    const std::string& status = window.statuses.back();
+    EXPECT_EQ(status.rfind("\u00abSent to the printer at ", 0), 0u) << status;
+    EXPECT_EQ(status.substr(status.size() - 19), " (192.168.1.100).\u00bb") << status;
+    EXPECT_NE(driver.calls()[1].bytes.find("WLAN SSID \"Office\"\r\n"), std::string::npos);
+
+    // The earlier printer is named as the window shows it.
+    window.printer = usb_printer("lp1", "");
+    window.answers = {false};
+    flow.click();
+    ASSERT_EQ(window.questions.size(), 2u);
+    EXPECT_NE(window.questions[1].find("\u00abIP: 192.168.1.100 was sent to \u00abUSB: Acme "
+                                       "Receipt 80 (lp0)\u00bb at "),
+              std::string::npos)
+        << window.questions[1];
+
+    // Words from the driver stay as they are, inside the translated sentence.
+    driver.reset_with_write_result(7, 0);
+    window.form.ip = "192.168.1.101";
+    window.form.gateway = "192.168.1.1";
+    flow.click();
+    window.finish_send(flow);
+    EXPECT_EQ(window.statuses.back(),
+              "\u00abNot sent: \u00abthe printer did not take the settings\u00bb\u00bb");
 }
 
 TEST_F(ClickFlowTest, WhatAClickThrowsEndsTheClickOnStandardError) {

@@ -46,7 +46,7 @@ TEST_F(UsbCompletionTest, SendSucceedsOnlyOnceThePrinterTookTheData) {
     Printer dev;
     const SendOutcome outcome = run_click_send_cycle(dev, block);
     printer_takes_it.get();
-    EXPECT_TRUE(outcome.sent) << outcome.reason;
+    EXPECT_TRUE(outcome.sent) << english(outcome.reason);
     EXPECT_GE(Clock::now() - start, 500ms);
     EXPECT_NE(output.out().find("Send succeed\n"), std::string::npos);
     EXPECT_EQ(node.received(), block.text + '\0');
@@ -60,7 +60,7 @@ TEST_F(UsbCompletionTest, PrinterThatNeverTakesTheDataFailsAfter5s) {
     const SendOutcome outcome = run_click_send_cycle(dev, block);
     EXPECT_GE(Clock::now() - start, 5s);
     EXPECT_FALSE(outcome.sent);
-    EXPECT_EQ(outcome.reason, "the printer did not take the data within 5 s");
+    EXPECT_EQ(english(outcome.reason), "the printer did not take the data within 5 s");
     EXPECT_EQ(output.out().find("Send succeed"), std::string::npos) << output.out();
     EXPECT_NE(err.text().find("Tavrolink: the printer did not take the data within 5 s\n"),
               std::string::npos)

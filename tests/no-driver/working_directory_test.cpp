@@ -56,9 +56,9 @@ TEST_F(WithoutDriverTest, ClickCycleSaysWhichLibraryWasMissing) {
     const SendOutcome outcome =
         run_click_send_cycle(dev, compose_wifi_block({"a", "b", "c", "d", "e"}));
     EXPECT_FALSE(outcome.sent);
-    EXPECT_EQ(outcome.reason.rfind("Cannot load the driver library " + expected_path + ": ", 0), 0u)
-        << outcome.reason;
-    EXPECT_EQ(output.err(), "Set Wi-Fi failed: " + outcome.reason + "\n");
+    EXPECT_EQ(english(outcome.reason).rfind("Cannot load the driver library " + expected_path + ": ", 0), 0u)
+        << english(outcome.reason);
+    EXPECT_EQ(output.err(), "Set Wi-Fi failed: " + english(outcome.reason) + "\n");
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST_F(PrinterTest, SendCycleOutcomeFollowsTheWriteResult) {
                   (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
         EXPECT_GE(outcome.finished, before);
         // The maker's library has no words of its own: the result speaks.
-        EXPECT_EQ(outcome.reason, c.sent ? "" : "the printer did not take the settings");
+        EXPECT_EQ(english(outcome.reason), c.sent ? "" : "the printer did not take the settings");
         EXPECT_EQ(output.err(), "");
     }
 }

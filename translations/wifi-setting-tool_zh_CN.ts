@@ -1,0 +1,194 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>WifiSettingTool</name>
+    <message>
+        <source>Wi-Fi Setting Tool</source>
+        <translation>Wi-Fi 设置工具</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>IP 地址：</translation>
+    </message>
+    <message>
+        <source>Netmask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>网关：</translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation>SSID：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Set Wi-Fi</source>
+        <translation>设置 Wi-Fi</translation>
+    </message>
+    <message>
+        <source>!</source>
+        <translation>！</translation>
+    </message>
+    <message>
+        <source>Please input all items!</source>
+        <translation>请填写所有项目！</translation>
+    </message>
+    <message>
+        <source>Items must not contain line breaks or control characters!</source>
+        <translation>各项不得包含换行符或控制字符！</translation>
+    </message>
+    <message>
+        <source>Items must not contain broken characters (text that is no valid Unicode)!</source>
+        <translation>各项不得包含损坏的字符（不是有效 Unicode 的文本）！</translation>
+    </message>
+    <message>
+        <source>Check the settings</source>
+        <translation>检查设置</translation>
+    </message>
+    <message>
+        <source>Send anyway?</source>
+        <translation>仍要发送吗？</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Printer:</source>
+        <translation>打印机：</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>波特率：</translation>
+    </message>
+    <message>
+        <source>Please choose the printer!</source>
+        <translation>请选择打印机！</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>正在发送…</translation>
+    </message>
+    <message>
+        <source>Sent to the printer at %1 (%2).</source>
+        <translation>已于 %1 发送到打印机（%2）。</translation>
+    </message>
+    <message>
+        <source>Sent to the printer at %1.</source>
+        <translation>已于 %1 发送到打印机。</translation>
+    </message>
+    <message>
+        <source>Not sent: %1</source>
+        <translation>未发送：%1</translation>
+    </message>
+    <message>
+        <source>the printer did not take the settings</source>
+        <translation>打印机未接受这些设置</translation>
+    </message>
+    <message>
+        <source>USB printer (%1)</source>
+        <translation>USB 打印机（%1）</translation>
+    </message>
+    <message>
+        <source>USB: %1 (%2)</source>
+        <translation>USB：%1（%2）</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>Serial: %1</source>
+        <translation>串口：%1</translation>
+    </message>
+    <message>
+        <source>IP: %1 was sent to %2 at %3; two printers with one address cannot both be reached.</source>
+        <translation>IP 地址：%1 已于 %3 发送到 %2；两台打印机使用同一地址时无法同时访问。</translation>
+    </message>
+    <message>
+        <source>IP: %1 is not an IPv4 address (four numbers from 0 to 255).</source>
+        <translation>IP 地址：%1 不是 IPv4 地址（应为四个 0 到 255 之间的数字）。</translation>
+    </message>
+    <message>
+        <source>IP: %1 is the address of the network %2 itself, not of a device in it.</source>
+        <translation>IP 地址：%1 是网络 %2 本身的地址，而不是其中某台设备的地址。</translation>
+    </message>
+    <message>
+        <source>IP: %1 is the broadcast address of the network %2, not of a device in it.</source>
+        <translation>IP 地址：%1 是网络 %2 的广播地址，而不是其中某台设备的地址。</translation>
+    </message>
+    <message>
+        <source>Netmask: %1 is not an IPv4 address (four numbers from 0 to 255).</source>
+        <translation>子网掩码：%1 不是 IPv4 地址（应为四个 0 到 255 之间的数字）。</translation>
+    </message>
+    <message>
+        <source>Netmask: 0.0.0.0 leaves no network at all.</source>
+        <translation>子网掩码：0.0.0.0 不构成任何网络。</translation>
+    </message>
+    <message>
+        <source>Netmask: %1 is not a netmask (its bits must be ones, then zeros).</source>
+        <translation>子网掩码：%1 不是有效的子网掩码（其二进制位必须先全为 1，后全为 0）。</translation>
+    </message>
+    <message>
+        <source>Gateway: %1 is not an IPv4 address (four numbers from 0 to 255).</source>
+        <translation>网关：%1 不是 IPv4 地址（应为四个 0 到 255 之间的数字）。</translation>
+    </message>
+    <message>
+        <source>Gateway: %1 is the printer's own address.</source>
+        <translation>网关：%1 是打印机自己的地址。</translation>
+    </message>
+    <message>
+        <source>Gateway: %1 is not in the printer's network %2.</source>
+        <translation>网关：%1 不在打印机所在的网络 %2 中。</translation>
+    </message>
+    <message>
+        <source>SSID: %1 bytes; a network name has at most 32 bytes.</source>
+        <translation>SSID：%1 字节；网络名称最多 32 字节。</translation>
+    </message>
+    <message>
+        <source>Password: a WPA passphrase holds only printable ASCII characters (no letters with accents, no other scripts).</source>
+        <translation>密码：WPA 密码只能包含可打印的 ASCII 字符（不能有带重音的字母，也不能有其他文字）。</translation>
+    </message>
+    <message>
+        <source>Password: a WPA passphrase has 8 to 63 characters (or is a key of exactly 64 hexadecimal digits).</source>
+        <translation>密码：WPA 密码须为 8 到 63 个字符（或恰好 64 位十六进制数字的密钥）。</translation>
+    </message>
+    <message>
+        <source>IP: %1 has a number with a leading zero, which some devices read as octal; write %2 if it is meant as decimal.</source>
+        <translation>IP 地址：%1 中有以 0 开头的数字，某些设备会按八进制读取；如果指的是十进制，请写作 %2。</translation>
+    </message>
+    <message>
+        <source>Netmask: %1 has a number with a leading zero, which some devices read as octal; write %2 if it is meant as decimal.</source>
+        <translation>子网掩码：%1 中有以 0 开头的数字，某些设备会按八进制读取；如果指的是十进制，请写作 %2。</translation>
+    </message>
+    <message>
+        <source>Gateway: %1 has a number with a leading zero, which some devices read as octal; write %2 if it is meant as decimal.</source>
+        <translation>网关：%1 中有以 0 开头的数字，某些设备会按八进制读取；如果指的是十进制，请写作 %2。</translation>
+    </message>
+    <message>
+        <source>IP: holds a double quote ("), which ends the value early for the printer.</source>
+        <translation>IP 地址：包含双引号（"），打印机读到它时会提前结束该值。</translation>
+    </message>
+    <message>
+        <source>Netmask: holds a double quote ("), which ends the value early for the printer.</source>
+        <translation>子网掩码：包含双引号（"），打印机读到它时会提前结束该值。</translation>
+    </message>
+    <message>
+        <source>Gateway: holds a double quote ("), which ends the value early for the printer.</source>
+        <translation>网关：包含双引号（"），打印机读到它时会提前结束该值。</translation>
+    </message>
+    <message>
+        <source>SSID: holds a double quote ("), which ends the value early for the printer.</source>
+        <translation>SSID：包含双引号（"），打印机读到它时会提前结束该值。</translation>
+    </message>
+    <message>
+        <source>Password: holds a double quote ("), which ends the value early for the printer.</source>
+        <translation>密码：包含双引号（"），打印机读到它时会提前结束该值。</translation>
+    </message>
+</context>
+</TS>
