@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
     <name>WifiSettingTool</name>
@@ -139,11 +140,11 @@
         <translation>网关：%1 不是 IPv4 地址（应为四个 0 到 255 之间的数字）。</translation>
     </message>
     <message>
-        <source>Gateway: %1 is the printer's own address.</source>
+        <source>Gateway: %1 is the printer&apos;s own address.</source>
         <translation>网关：%1 是打印机自己的地址。</translation>
     </message>
     <message>
-        <source>Gateway: %1 is not in the printer's network %2.</source>
+        <source>Gateway: %1 is not in the printer&apos;s network %2.</source>
         <translation>网关：%1 不在打印机所在的网络 %2 中。</translation>
     </message>
     <message>
@@ -171,24 +172,28 @@
         <translation>网关：%1 中有以 0 开头的数字，某些设备会按八进制读取；如果指的是十进制，请写作 %2。</translation>
     </message>
     <message>
-        <source>IP: holds a double quote ("), which ends the value early for the printer.</source>
-        <translation>IP 地址：包含双引号（"），打印机读到它时会提前结束该值。</translation>
+        <source>IP: holds a double quote (&quot;), which ends the value early for the printer.</source>
+        <translation>IP 地址：包含双引号（&quot;），打印机读到它时会提前结束该值。</translation>
     </message>
     <message>
-        <source>Netmask: holds a double quote ("), which ends the value early for the printer.</source>
-        <translation>子网掩码：包含双引号（"），打印机读到它时会提前结束该值。</translation>
+        <source>Netmask: holds a double quote (&quot;), which ends the value early for the printer.</source>
+        <translation>子网掩码：包含双引号（&quot;），打印机读到它时会提前结束该值。</translation>
     </message>
     <message>
-        <source>Gateway: holds a double quote ("), which ends the value early for the printer.</source>
-        <translation>网关：包含双引号（"），打印机读到它时会提前结束该值。</translation>
+        <source>Gateway: holds a double quote (&quot;), which ends the value early for the printer.</source>
+        <translation>网关：包含双引号（&quot;），打印机读到它时会提前结束该值。</translation>
     </message>
     <message>
-        <source>SSID: holds a double quote ("), which ends the value early for the printer.</source>
-        <translation>SSID：包含双引号（"），打印机读到它时会提前结束该值。</translation>
+        <source>SSID: holds a double quote (&quot;), which ends the value early for the printer.</source>
+        <translation>SSID：包含双引号（&quot;），打印机读到它时会提前结束该值。</translation>
     </message>
     <message>
-        <source>Password: holds a double quote ("), which ends the value early for the printer.</source>
-        <translation>密码：包含双引号（"），打印机读到它时会提前结束该值。</translation>
+        <source>Password: holds a double quote (&quot;), which ends the value early for the printer.</source>
+        <translation>密码：包含双引号（&quot;），打印机读到它时会提前结束该值。</translation>
+    </message>
+    <message>
+        <source>no thread could be started for the send</source>
+        <translation>无法启动发送线程</translation>
     </message>
 </context>
 </TS>

@@ -24,12 +24,12 @@ HWND create(HWND master, DWORD extended_style, const wchar_t* kind, const std::w
 
 }  // namespace
 
-HWND create_label(HWND master, int row, const char* text) {
+HWND create_label(HWND master, int row, const std::string& text) {
     return create(master, 0, WC_STATICW, wide_from_utf8(text), SS_RIGHT,
                   control_ids::first_label + row);
 }
 
-HWND create_entry(HWND master, int id, const char* initial_text, DWORD style) {
+HWND create_entry(HWND master, int id, const std::string& initial_text, DWORD style) {
     return create(master, WS_EX_CLIENTEDGE, WC_EDITW, wide_from_utf8(initial_text),
                   WS_TABSTOP | ES_AUTOHSCROLL | style, id);
 }
@@ -38,7 +38,7 @@ HWND create_combo_box(HWND master, int id, DWORD style) {
     return create(master, 0, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | style, id);
 }
 
-HWND create_button(HWND master, int id, const char* text, DWORD style) {
+HWND create_button(HWND master, int id, const std::string& text, DWORD style) {
     return create(master, 0, WC_BUTTONW, wide_from_utf8(text), WS_TABSTOP | style, id);
 }
 

@@ -1,5 +1,6 @@
 #include "printer_box.hpp"
 
+#include "translation.hpp"
 #include "windows_text.hpp"
 
 PrinterBox::PrinterBox(HWND box, HWND master, UINT read_message)
@@ -23,7 +24,7 @@ bool PrinterBox::on_read() {
         choice_in_new_list(list, before ? std::optional(before->label) : std::nullopt);
     SendMessageW(box, CB_RESETCONTENT, 0, 0);
     for (const PrinterEntry& entry : list.entries) {
-        const std::wstring label = wide_from_utf8(entry.label);
+        const std::wstring label = wide_from_utf8(shown_label(entry, translate_window_text));
         SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
     }
     entries = list.entries;

@@ -14,6 +14,7 @@
 #include "network_name_box.hpp"
 #include "printer_box.hpp"
 #include "question_box.hpp"
+#include "translation.hpp"
 #include "window_text.hpp"
 #include "windows_text.hpp"
 
@@ -41,33 +42,34 @@ void refresh_pointer(HWND master) {
 
 WifiSettingTool::WifiSettingTool(HWND master)
     : master(master), send_thread(master, send_finished_message) {
-    SetWindowTextW(master, wide_from_utf8(form_texts::window_title).c_str());
+    SetWindowTextW(master, window_text(form_texts::window_title).c_str());
     // Created row by row, so that Tab follows the rows.
-    ip_label = create_label(master, 0, form_texts::ip_label);
+    ip_label = create_label(master, 0, translate_window_text(form_texts::ip_label));
     ip_entry = create_entry(master, control_ids::ip_entry, form_texts::initial_ip);
-    netmask_label = create_label(master, 1, form_texts::netmask_label);
+    netmask_label = create_label(master, 1, translate_window_text(form_texts::netmask_label));
     netmask_entry = create_entry(master, control_ids::netmask_entry, form_texts::initial_netmask);
-    gateway_label = create_label(master, 2, form_texts::gateway_label);
+    gateway_label = create_label(master, 2, translate_window_text(form_texts::gateway_label));
     gateway_entry = create_entry(master, control_ids::gateway_entry, form_texts::initial_gateway);
-    ssid_label = create_label(master, 3, form_texts::ssid_label);
+    ssid_label = create_label(master, 3, translate_window_text(form_texts::ssid_label));
     // The networks in range to pick from; the text stays what is typed.
     ssid_entry = create_combo_box(master, control_ids::ssid_entry, CBS_DROPDOWN | CBS_AUTOHSCROLL);
-    password_label = create_label(master, 4, form_texts::password_label);
+    password_label = create_label(master, 4, translate_window_text(form_texts::password_label));
     password_entry = create_entry(master, control_ids::password_entry, "", ES_PASSWORD);
     // Common Controls 6 would show a bullet; the form shows one "*" per character.
     SendMessageW(password_entry, EM_SETPASSWORDCHAR, L'*', 0);
     // Beside the passphrase, before the button in the Tab order; unchecked at every start.
-    show_password_check = create_button(master, control_ids::show_password,
-                                        form_texts::show_password, BS_AUTOCHECKBOX);
+    show_password_check =
+        create_button(master, control_ids::show_password,
+                      translate_window_text(form_texts::show_password), BS_AUTOCHECKBOX);
     // Which printer a click writes to, and a serial port's speed (shown for one only).
-    printer_label = create_label(master, 5, form_texts::printer_label);
+    printer_label = create_label(master, 5, translate_window_text(form_texts::printer_label));
     printer_box = create_combo_box(master, control_ids::printer_box, CBS_DROPDOWNLIST);
-    speed_label = create_label(master, 6, form_texts::speed_label);
+    speed_label = create_label(master, 6, translate_window_text(form_texts::speed_label));
     speed_box = create_speed_box(master, control_ids::speed_box);
     ShowWindow(speed_label, SW_HIDE);
     ShowWindow(speed_box, SW_HIDE);
-    set_button =
-        create_button(master, control_ids::set_button, form_texts::set_button, BS_PUSHBUTTON);
+    set_button = create_button(master, control_ids::set_button,
+                               translate_window_text(form_texts::set_button), BS_PUSHBUTTON);
     // Says how the last click ended until the next one; empty before the first.
     status_line = create_text_line(master, control_ids::status_line);
     SetWindowLongPtrW(master, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -233,6 +235,10 @@ void WifiSettingTool::restore_focus() {
     }
 }
 
+std::string WifiSettingTool::translate(const char* source) const {
+    return translate_window_text(source);
+}
+
 WifiSettings WifiSettingTool::values() const {
     return {text_of(ip_entry), text_of(netmask_entry), text_of(gateway_entry), text_of(ssid_entry),
             text_of(password_entry)};
@@ -254,8 +260,8 @@ bool WifiSettingTool::is_listing_printers() const {
 }
 
 void WifiSettingTool::show_error(const std::string& text) {
-    MessageBoxW(master, wide_from_utf8(text).c_str(),
-                wide_from_utf8(form_texts::error_title).c_str(), MB_ICONERROR | MB_OK);
+    MessageBoxW(master, wide_from_utf8(text).c_str(), window_text(form_texts::error_title).c_str(),
+                MB_ICONERROR | MB_OK);
 }
 
 bool WifiSettingTool::ask(const std::string& title, const std::string& question) {
@@ -376,7 +382,8 @@ void WifiSettingTool::show_busy(bool busy) {
 
 void WifiSettingTool::start_send(std::function<SendOutcome()> cycle) {
     if (!send_thread.start(std::move(cycle))) {
-        flow.send_finished(SendOutcome::not_sent("no thread could be started for the send"));
+        flow.send_finished(SendOutcome::not_sent(Message{
+            TRANSLATABLE("WifiSettingTool", "no thread could be started for the send"), {}}));
     }
 }
 

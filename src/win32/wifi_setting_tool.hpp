@@ -68,6 +68,7 @@ class WifiSettingTool : private SettingsView {
     std::string text_of(HWND entry) const;
 
     // SettingsView
+    std::string translate(const char* source) const override;
     WifiSettings values() const override;
     std::optional<PrinterEntry> chosen_printer() const override;
     bool is_listing_printers() const override;

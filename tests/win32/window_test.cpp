@@ -253,7 +253,7 @@ TEST(WindowTest, IncompleteFormShowsTheBoxAndSendsNothing) {
     EXPECT_EQ(program.driver_log(), "");
 
     // Half of a surrogate pair, as a broken paste leaves it: no UTF-8 can carry it.
-    program.set_text(control_ids::ssid_entry, std::wstring(L"Caf") + wchar_t(0xD800));
+    program.set_text(control_ids::ssid_entry, (std::wstring(L"Caf") + wchar_t(0xD800)).c_str());
     program.set_text(control_ids::password_entry, L"secret99");
     program.click();
     ASSERT_TRUE(program.take_box(box));
