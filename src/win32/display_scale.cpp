@@ -39,13 +39,16 @@ HFONT create_message_font(UINT dpi) {
         user32_function<SystemParametersInfoForDpiFunction>("SystemParametersInfoForDpi");
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    if (parameters_for_dpi != nullptr &&
-        parameters_for_dpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
-        return CreateFontIndirectW(&metrics.lfMessageFont);
+    if (parameters_for_dpi == nullptr ||
+        !parameters_for_dpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        metrics.lfMessageFont.lfHeight = MulDiv(
+            metrics.lfMessageFont.lfHeight, static_cast<int>(dpi), static_cast<int>(system_dpi()));
     }
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(dpi),
-                                            static_cast<int>(system_dpi()));
+    // Chosen by its name for the user's own script: a message font that names the
+    // Western character set would be matched to a font without Chinese letters where no
+    // linked font stands in for them.
+    metrics.lfMessageFont.lfCharSet = DEFAULT_CHARSET;
     return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 

@@ -23,6 +23,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The title the window has in the language the test runs in.
+const wchar_t* window_title() {
+    const char* language = std::getenv("WINDOW_LANGUAGE");
+    return language != nullptr && std::string(language) == "zh" ? L"Wi-Fi \u8bbe\u7f6e\u5de5\u5177"
+                                                                : L"Wi-Fi Setting Tool";
+}
+
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
@@ -137,7 +144,7 @@ class ProgramWindow {
             ADD_FAILURE() << "cannot start the program: error " << GetLastError();
             return;
         }
-        wait_until([this] { return (window_ = find_window(L"Wi-Fi Setting Tool")) != nullptr; });
+        wait_until([this] { return (window_ = find_window(window_title())) != nullptr; });
     }
 
     ~ProgramWindow() {
@@ -208,7 +215,8 @@ class ProgramWindow {
     bool wait_until_sent() const {
         return wait_until([this] {
             const std::wstring now = status();
-            return !now.empty() && now != L"Sending\u2026";
+            return !now.empty() && now != L"Sending\u2026" &&
+                   now != L"\u6b63\u5728\u53d1\u9001\u2026";
         });
     }
 
@@ -241,6 +249,70 @@ class ProgramWindow {
     std::filesystem::path log_;
     std::filesystem::path out_;
 };
+
+// Run with a Simplified Chinese locale (WINDOW_LANGUAGE=zh, LANG=zh_CN.UTF-8): the
+// window speaks Chinese, with every label whole, and sends the same bytes.
+TEST(WindowLanguageTest, ChineseLocaleGivesChineseTextsAndTheSameBytes) {
+    const char* language = std::getenv("WINDOW_LANGUAGE");
+    if (language == nullptr || std::string(language) != "zh") {
+        GTEST_SKIP() << "run with WINDOW_LANGUAGE=zh under a Chinese locale";
+    }
+    const auto read = [](HWND window) {
+        wchar_t text[512] = {};
+        SendMessageW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+        return std::wstring(text);
+    };
+    ProgramWindow program;
+    ASSERT_NE(program.window(), nullptr);
+    EXPECT_EQ(read(program.window()), L"Wi-Fi \u8bbe\u7f6e\u5de5\u5177");
+    const std::wstring labels[] = {L"IP \u5730\u5740\uff1a", L"\u5b50\u7f51\u63a9\u7801\uff1a",
+                                   L"\u7f51\u5173\uff1a",    L"SSID\uff1a",
+                                   L"\u5bc6\u7801\uff1a",    L"\u6253\u5370\u673a\uff1a"};
+    for (int row = 0; row < 6; ++row) {
+        HWND label = program.control(control_ids::first_label + row);
+        EXPECT_EQ(read(label), labels[row]);
+        // Whole: the label is at least as wide as its text.
+        RECT box{};
+        GetClientRect(label, &box);
+        // The program's font is its own; this process makes the same one, the message
+        // font chosen for the user's script, to measure with.
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        metrics.lfMessageFont.lfCharSet = DEFAULT_CHARSET;
+        HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE needed{};
+        GetTextExtentPoint32W(dc, labels[row].c_str(), static_cast<int>(labels[row].size()),
+                              &needed);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        DeleteObject(font);
+        EXPECT_GE(box.right - box.left, needed.cx) << row;
+    }
+    EXPECT_EQ(program.text(control_ids::set_button), L"\u8bbe\u7f6e Wi-Fi");
+    EXPECT_EQ(program.text(control_ids::show_password), L"\u663e\u793a");
+
+    program.click();
+    Box box;
+    ASSERT_TRUE(program.take_box(box));
+    EXPECT_EQ(box.text, L"\u8bf7\u586b\u5199\u6240\u6709\u9879\u76ee\uff01");
+
+    program.set_text(control_ids::ssid_entry, L"Office");
+    program.set_text(control_ids::password_entry, L"hunter2secret");
+    program.click();
+    ASSERT_TRUE(program.wait_until_sent());
+    EXPECT_EQ(program.status().rfind(L"\u5df2\u4e8e ", 0), 0u);
+    const std::string block =
+        "WLAN SSID \"Office\"\r\nWLAN WPA \"hunter2secret\"\r\n"
+        "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n";
+    EXPECT_NE(program.driver_log().find("bytes=" + hex(block) + "00 "), std::string::npos)
+        << program.driver_log();
+    const std::string output = program.close_and_read_output();
+    EXPECT_NE(output.find("WLAN WPA \"********\"\r\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Printer husb:  7\nSend succeed\n"), std::string::npos) << output;
+}
 
 TEST(WindowTest, IncompleteFormShowsTheBoxAndSendsNothing) {
     ProgramWindow program;
