@@ -132,6 +132,8 @@ class ScreenReaderTest(unittest.TestCase):
         for name in ("IP:", "Netmask:", "Gateway:"):
             self.find("text", name)
         self.find("combo box", "SSID:")
+        # The text field inside the combo box is named after the label too.
+        self.find("text", "SSID:")
         self.find("password text", "Password:")
         ip = self.find("text", "IP:")
         self.assertTrue(wait_for(lambda: ip.get_state_set().contains(Atspi.StateType.FOCUSED)))

@@ -54,6 +54,8 @@ check_layout() {
     grep -q -- "$option" "$work/man.txt" || fail "the manual page lacks $option"
   done
   grep -qx 'Name=Wi-Fi Setting Tool' "$root/share/applications/wifi-setting-tool.desktop"
+  grep -qx 'Name\[zh_CN\]=Wi-Fi 设置工具' "$root/share/applications/wifi-setting-tool.desktop" ||
+    fail "the menu entry has no Chinese name"
   grep -qx 'Categories=Settings;HardwareSettings;Printing;' \
     "$root/share/applications/wifi-setting-tool.desktop"
 }
@@ -78,6 +80,7 @@ for path in ./usr/bin/wifi-setting-tool ./usr/lib/wifi-setting-tool/wifi-setting
 done
 # Read whole before matching: with pipefail, grep -q stopping early would fail the pipe.
 [ "$(dpkg-deb -f "$deb" Package)" = wifi-setting-tool ] || fail "wrong package name"
+[ "$(dpkg-deb -f "$deb" Recommends)" = fonts-noto-cjk ] || fail "no Chinese fonts recommended"
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libqt6widgets6* ]] || fail "no Qt in Depends: $depends"
 description=$(dpkg-deb -f "$deb" Description)
