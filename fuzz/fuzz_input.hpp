@@ -26,11 +26,11 @@ inline std::vector<std::string> split_input(const std::uint8_t* data, std::size_
 }
 
 // A property that does not hold: libFuzzer keeps the input as a finding.
-#define PROPERTY(condition)                                                                 \
-    do {                                                                                    \
-        if (!(condition)) {                                                                 \
+#define PROPERTY(condition)                                                                    \
+    do {                                                                                       \
+        if (!(condition)) {                                                                    \
             std::fprintf(stderr, "property does not hold: %s (%s:%d)\n", #condition, __FILE__, \
-                         __LINE__);                                                         \
-            std::abort();                                                                   \
-        }                                                                                   \
+                         __LINE__);                                                            \
+            std::abort();                                                                      \
+        }                                                                                      \
     } while (false)

@@ -56,7 +56,9 @@ TEST_F(WithoutDriverTest, ClickCycleSaysWhichLibraryWasMissing) {
     const SendOutcome outcome =
         run_click_send_cycle(dev, compose_wifi_block({"a", "b", "c", "d", "e"}));
     EXPECT_FALSE(outcome.sent);
-    EXPECT_EQ(english(outcome.reason).rfind("Cannot load the driver library " + expected_path + ": ", 0), 0u)
+    EXPECT_EQ(
+        english(outcome.reason).rfind("Cannot load the driver library " + expected_path + ": ", 0),
+        0u)
         << english(outcome.reason);
     EXPECT_EQ(output.err(), "Set Wi-Fi failed: " + english(outcome.reason) + "\n");
 }

@@ -31,8 +31,9 @@ TEST(CycleWithoutWriteTest, FailedSendStillClosesAfterThePause) {
     EXPECT_GE(calls[1].time - calls[0].time, 100ms);
 
     EXPECT_FALSE(outcome.sent);
-    EXPECT_NE(english(outcome.reason).find(" has no function uniWrite (looked for uniWrite, _uniWrite@12, "
-                                  "uniWrite@12)"),
+    EXPECT_NE(english(outcome.reason)
+                  .find(" has no function uniWrite (looked for uniWrite, _uniWrite@12, "
+                        "uniWrite@12)"),
               std::string::npos)
         << english(outcome.reason);
     EXPECT_EQ(output.err(), "Set Wi-Fi failed: " + english(outcome.reason) + "\n");
