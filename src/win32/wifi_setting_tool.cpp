@@ -84,7 +84,8 @@ WifiSettingTool::WifiSettingTool(HWND master)
     SendMessageW(ip_entry, EM_SETSEL, 0, -1);
     networks = std::make_unique<NetworkNameBox>(ssid_entry, master, networks_read_message);
     printers = std::make_unique<PrinterBox>(printer_box, master, printers_read_message);
-    networks->refresh();
+    // The printers first (a click needs them), the networks once they have come: two
+    // threads started at once deadlock the 32-bit program under qemu-i386 (README).
     printers->refresh();
 }
 
@@ -285,19 +286,9 @@ void WifiSettingTool::focus_printer_row() {
 }
 
 HWND WifiSettingTool::entry_of(FormField field) const {
-    switch (field) {
-        case FormField::ip:
-            return ip_entry;
-        case FormField::netmask:
-            return netmask_entry;
-        case FormField::gateway:
-            return gateway_entry;
-        case FormField::ssid:
-            return ssid_entry;
-        case FormField::password:
-            break;
-    }
-    return password_entry;
+    // In the order of FormField, which is the form's.
+    const HWND entries[] = {ip_entry, netmask_entry, gateway_entry, ssid_entry, password_entry};
+    return entries[static_cast<std::size_t>(field)];
 }
 
 bool WifiSettingTool::on_command(WORD id, WORD code) {
@@ -333,6 +324,10 @@ void WifiSettingTool::on_printers_read() {
     if (printers->on_read()) {
         update_speed_row();
         flow.printers_listed();
+        if (!networks_read_at_start) {
+            networks_read_at_start = true;
+            networks->refresh();
+        }
     }
 }
 

@@ -107,6 +107,8 @@ class WifiSettingTool : private SettingsView {
     // The lists of the SSID and printer rows, each read on a thread of its own.
     std::unique_ptr<NetworkNameBox> networks;
     std::unique_ptr<PrinterBox> printers;
+    // The first reading of the networks has been started (after the first printer list).
+    bool networks_read_at_start = false;
     ClickFlow flow{*this};
     // Declared after the flow, which owns the printer a running cycle uses: the
     // thread is waited for first.

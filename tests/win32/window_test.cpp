@@ -194,7 +194,8 @@ class ProgramWindow {
         box.title = text_of(found);
         box.text = text_of(GetDlgItem(found, 0xFFFF));
         PostMessageW(found, WM_COMMAND, IDOK, 0);
-        return true;
+        // Gone before the next step, which must not find this box again.
+        return wait_until([found] { return IsWindow(found) == FALSE; }, limit);
     }
 
     // The question "Check the settings", once it shows; it is answered Yes or No.
