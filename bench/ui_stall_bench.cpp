@@ -35,7 +35,11 @@ void ClickStall(benchmark::State& state) {
     std::ostringstream sink;
     std::streambuf* const console = std::cout.rdbuf(sink.rdbuf());
     qint64 worst_gap_ns = 0;
+    auto* ip = master.findChild<QLineEdit*>("ip_entry");
+    int printer = 0;
     for (auto _ : state) {
+        // A row of printers, each with its own address: the window asks nothing.
+        ip->setText(QString("192.168.1.%1").arg(100 + printer++));
         QElapsedTimer clock;
         qint64 last_tick = 0;
         QTimer ticker;
