@@ -149,7 +149,7 @@ int run_command_line(const std::vector<std::string>& arguments) {
     for (const WifiSettings& settings : each_settings) {
         std::vector<std::string> lines;
         for (const ValueProblem& problem : check_values(settings)) {
-            lines.push_back(problem.text);
+            lines.push_back(problem.text());
         }
         add_new_lines(problems, lines);
     }

@@ -14,10 +14,6 @@ std::string counted(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string subnet_of(std::uint32_t address, std::uint32_t mask) {
-    return dotted(address & mask) + "/" + std::to_string(prefix_length(mask));
-}
-
 AddressPlan count_up(const std::vector<PrinterChoice>& printers, const std::string& first_text,
                      const std::string& netmask_text, const std::string& gateway_text) {
     const auto first = parse_ipv4(first_text);
@@ -38,7 +34,7 @@ AddressPlan count_up(const std::vector<PrinterChoice>& printers, const std::stri
         const std::string printer = describe(printers[index]);
         if (next > broadcast) {
             return refused(printer + " would get an address outside the network " +
-                           subnet_of(*first, *mask) + ": counting up from " + first_text +
+                           network_of(*first, *mask) + ": counting up from " + first_text +
                            " leaves room for " +
                            counted(broadcast - *first + (prefix_length(*mask) < 31 ? 0 : 1),
                                    "printer", "printers"));
@@ -47,7 +43,7 @@ AddressPlan count_up(const std::vector<PrinterChoice>& printers, const std::stri
         // The first address is the operator's own; its problems are the value checks'.
         if (index > 0 && address == broadcast && prefix_length(*mask) < 31) {
             return refused(printer + " would get " + dotted(address) +
-                           ", the broadcast address of the network " + subnet_of(*first, *mask));
+                           ", the broadcast address of the network " + network_of(*first, *mask));
         }
         if (index > 0 && gateway && address == *gateway) {
             return refused(printer + " would get " + dotted(address) + ", the gateway's address");

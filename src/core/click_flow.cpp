@@ -1,7 +1,5 @@
 #include "click_flow.hpp"
 
-#include <algorithm>
-
 #include "click_boundary.hpp"
 #include "form_texts.hpp"
 #include "send_cycle.hpp"
@@ -35,13 +33,8 @@ void ClickFlow::set_wifi() {
     }
     std::vector<ValueProblem> problems = check_values(settings);
     for (const SentAddress& earlier : sent.to_other_printers(settings.ip, *printer)) {
-        Message line = earlier_send_line(earlier, translator());
-        std::string text = english(line);
-        problems.push_back({FormField::ip, std::move(text), std::move(line)});
+        add_problem(problems, {FormField::ip, earlier_send_line(earlier, translator())});
     }
-    std::stable_sort(
-        problems.begin(), problems.end(),
-        [](const ValueProblem& a, const ValueProblem& b) { return a.field < b.field; });
     if (!problems.empty() && !confirm_send(problems)) {
         return;
     }

@@ -35,11 +35,10 @@ std::string readable(std::string_view raw) {
         }
     }
     if (is_valid_utf8(text)) {
-        // Without the C1 controls, U+0080-U+009F: 0xC2 and 0x80-0x9F.
+        // Without the C1 controls.
         std::string shown;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-            if (static_cast<unsigned char>(text[i]) == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            if (is_c1_control_at(text, i)) {
                 ++i;
             } else {
                 shown += text[i];

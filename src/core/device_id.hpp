@@ -13,6 +13,6 @@ struct PrinterIdentity {
 };
 
 // Takes MFG or MANUFACTURER, MDL or MODEL, and SN, SERN or SERIALNUMBER (keys in any
-// case; the first of each wins). Control bytes are dropped, and a value that is no UTF-8 is read as
-// Latin-1.
+// case; the first of each wins). Control characters are dropped, and a value that is
+// no UTF-8 is read as Latin-1.
 PrinterIdentity parse_device_id(std::string_view id);

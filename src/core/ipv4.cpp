@@ -56,6 +56,10 @@ int prefix_length(std::uint32_t mask) {
     return length;
 }
 
+std::string network_of(std::uint32_t address, std::uint32_t mask) {
+    return dotted(address & mask) + "/" + std::to_string(prefix_length(mask));
+}
+
 bool same_address(const std::string& a, const std::string& b) {
     const auto first = parse_ipv4(a);
     const auto second = parse_ipv4(b);

@@ -18,6 +18,8 @@ std::string dotted(std::uint32_t address);
 // Ones, then zeros.
 bool is_contiguous(std::uint32_t mask);
 int prefix_length(std::uint32_t mask);
+// The network an address lies in, as "192.168.1.0/24".
+std::string network_of(std::uint32_t address, std::uint32_t mask);
 
 // The same address: as numbers where both are addresses, else as text.
 bool same_address(const std::string& a, const std::string& b);

@@ -18,6 +18,11 @@ inline constexpr const char* window_text_context = "WifiSettingTool";
 // Gives the translation of an English source text of the window, or the source.
 using Translate = std::function<std::string(const char* source)>;
 
+// The English source as it is: the command line's, and a test's.
+inline std::string untranslated(const char* source) {
+    return source;
+}
+
 struct Message {
     // A TRANSLATABLE sentence with %1 ... %9 for the values, or "%1" for words that
     // come from elsewhere as they are (a driver's description).

@@ -4,7 +4,7 @@
 #include "form_texts.hpp"
 
 std::string status_text(const SendOutcome& outcome, const std::string& address) {
-    return status_text(outcome, address, [](const char* source) { return std::string(source); });
+    return status_text(outcome, address, untranslated);
 }
 
 std::string status_text(const SendOutcome& outcome, const std::string& address,

@@ -40,6 +40,12 @@ bool is_valid_utf8(std::string_view text) {
     return true;
 }
 
+bool is_c1_control_at(std::string_view text, std::size_t at) {
+    return at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0xC2 &&
+           static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+           static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+}
+
 namespace {
 
 void append_code_point(std::string& out, char32_t code) {

@@ -31,9 +31,7 @@ std::vector<ValueProblem> check_values(const WifiSettings& settings) {
     std::vector<ValueProblem> problems;
     const auto add = [&problems](FormField field, const char* sentence,
                                  std::vector<std::string> values) {
-        Message message{sentence, std::move(values)};
-        std::string text = english(message);
-        problems.push_back({field, std::move(text), std::move(message)});
+        add_problem(problems, {field, {sentence, std::move(values)}});
     };
 
     const auto ip = parse_ipv4(settings.ip);
@@ -49,7 +47,7 @@ std::vector<ValueProblem> check_values(const WifiSettings& settings) {
     } else if (netmask_usable && prefix_length(*netmask) < 31) {
         const std::uint32_t network = *ip & *netmask;
         const std::uint32_t broadcast = network | ~*netmask;
-        const std::string subnet = dotted(network) + "/" + std::to_string(prefix_length(*netmask));
+        const std::string subnet = network_of(*ip, *netmask);
         if (*ip == network) {
             add(FormField::ip,
                 TRANSLATABLE("WifiSettingTool",
@@ -92,8 +90,7 @@ std::vector<ValueProblem> check_values(const WifiSettings& settings) {
     } else if (ip && netmask_usable && (*gateway & *netmask) != (*ip & *netmask)) {
         add(FormField::gateway,
             TRANSLATABLE("WifiSettingTool", "Gateway: %1 is not in the printer's network %2."),
-            {settings.gateway,
-             dotted(*ip & *netmask) + "/" + std::to_string(prefix_length(*netmask))});
+            {settings.gateway, network_of(*ip, *netmask)});
     }
 
     if (settings.ssid.size() > 32) {
@@ -176,10 +173,13 @@ std::vector<ValueProblem> check_values(const WifiSettings& settings) {
             add(field, sentence, {});
         }
     }
-    std::stable_sort(
-        problems.begin(), problems.end(),
-        [](const ValueProblem& a, const ValueProblem& b) { return a.field < b.field; });
     return problems;
+}
+
+void add_problem(std::vector<ValueProblem>& problems, ValueProblem problem) {
+    const auto after = std::find_if(problems.begin(), problems.end(),
+                                    [&](const ValueProblem& p) { return p.field > problem.field; });
+    problems.insert(after, std::move(problem));
 }
 
 std::string send_anyway_question(const std::vector<ValueProblem>& problems,

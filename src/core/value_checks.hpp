@@ -14,15 +14,21 @@ enum class FormField { ip, netmask, gateway, ssid, password };
 
 struct ValueProblem {
     FormField field;
-    // One line in plain words that names the field first ("IP: ..."), in English.
-    std::string text;
-    // The same line as a sentence to translate, with the values apart.
+    // One line in plain words that names the field first ("IP: ..."), as a sentence
+    // to translate with the values apart.
     Message message;
+
+    // The line in English.
+    std::string text() const { return english(message); }
 };
 
 // Every problem, in the form's order of fields. Meant for values that passed the
 // refusals (none empty, no control characters).
 std::vector<ValueProblem> check_values(const WifiSettings& settings);
+
+// Adds a problem after those of its field and the fields before it, keeping the
+// form's order.
+void add_problem(std::vector<ValueProblem>& problems, ValueProblem problem);
 
 // The question a window asks about them, through its translation point: every
 // problem on its own line, then "Send anyway?".

@@ -13,14 +13,9 @@ std::array<const std::string*, 5> values_of(const WifiSettings& settings) {
 }
 
 // In UTF-8 every byte of a multi-byte sequence is 0x80 or above, so a byte test finds
-// exactly U+0000-U+001F and U+007F; U+0080-U+009F are 0xC2 followed by 0x80-0x9F,
-// and 0xC2 only ever starts a sequence.
+// exactly U+0000-U+001F and U+007F.
 bool is_c0_control_or_delete(unsigned char byte) {
     return byte < 0x20 || byte == 0x7F;
-}
-
-bool is_c1_control(unsigned char lead, unsigned char next) {
-    return lead == 0xC2 && next >= 0x80 && next <= 0x9F;
 }
 
 std::string compose(const WifiSettings& settings, std::string_view password) {
@@ -49,10 +44,8 @@ bool has_control_characters(const WifiSettings& settings) {
 
 bool has_control_characters(std::string_view value) {
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(value[i]);
-        if (is_c0_control_or_delete(byte) ||
-            (i + 1 < value.size() &&
-             is_c1_control(byte, static_cast<unsigned char>(value[i + 1])))) {
+        if (is_c0_control_or_delete(static_cast<unsigned char>(value[i])) ||
+            is_c1_control_at(value, i)) {
             return true;
         }
     }

@@ -31,7 +31,7 @@ TEST_P(ValueChecksTest, ReportsExactlyTheseLines) {
     const ChecksCase& c = GetParam();
     std::vector<std::string> lines;
     for (const ValueProblem& problem : check_values(c.settings)) {
-        lines.push_back(problem.text);
+        lines.push_back(problem.text());
     }
     EXPECT_EQ(lines, c.problems);
 }
