@@ -24,10 +24,10 @@ void install_window_translation() {
     }
 }
 
-QString window_text(const char* source) {
+QString translated(const char* source) {
     return QCoreApplication::translate(window_text_context, source);
 }
 
 std::string translate_window_text(const char* source) {
-    return window_text(source).toStdString();
+    return translated(source).toStdString();
 }

@@ -10,5 +10,5 @@
 void install_window_translation();
 
 // A window text (form_texts, a TRANSLATABLE sentence) in the window's language.
-QString window_text(const char* source);
+QString translated(const char* source);
 std::string translate_window_text(const char* source);

@@ -34,7 +34,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
     install_accessibility_hooks();
     expose_as_window(master);
     install_window_translation();
-    master->setWindowTitle(window_text(form_texts::window_title));
+    master->setWindowTitle(translated(form_texts::window_title));
     auto* grid = new QGridLayout(master);
     grid->setContentsMargins(padding, padding, padding, padding);
     grid->setSpacing(2 * padding);
@@ -58,7 +58,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
     // Qt's own mask character is a bullet; the form shows one "*" per character.
     password_entry->setStyleSheet("lineedit-password-character: 42");
     // Beside the passphrase, before the button in the Tab order; unchecked at every start.
-    show_password_check = new QCheckBox(window_text(form_texts::show_password), master);
+    show_password_check = new QCheckBox(translated(form_texts::show_password), master);
     show_password_check->setObjectName("show_password_check");
     grid->addWidget(show_password_check, 4, 2);
     QObject::connect(show_password_check, &QCheckBox::toggled, master, [this](bool shown) {
@@ -83,7 +83,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
     });
     printer_box->on_listed([this] { flow.printers_listed(); });
 
-    set_button = new QPushButton(window_text(form_texts::set_button), master);
+    set_button = new QPushButton(translated(form_texts::set_button), master);
     set_button->setObjectName("set_button");
     // Return must not press the button, wherever the focus is.
     set_button->setAutoDefault(false);
@@ -115,7 +115,7 @@ QLineEdit* WifiSettingTool::add_row(int row, const char* label_text, QLabel*& la
 
 void WifiSettingTool::add_row(int row, const char* label_text, QLabel*& label, QWidget* field) {
     auto* grid = static_cast<QGridLayout*>(master->layout());
-    label = new QLabel(window_text(label_text), master);
+    label = new QLabel(translated(label_text), master);
     // The buddy lets screen readers name each entry after its label.
     label->setBuddy(field);
     const QString name = QString(label_text).chopped(1).toLower();
@@ -152,7 +152,7 @@ void WifiSettingTool::show_speed_row(bool shown) {
 }
 
 void WifiSettingTool::show_error(const std::string& text) {
-    QMessageBox box(QMessageBox::Critical, window_text(form_texts::error_title),
+    QMessageBox box(QMessageBox::Critical, translated(form_texts::error_title),
                     QString::fromStdString(text), QMessageBox::Ok, master);
     box.exec();
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "background_reading.hpp"
+#include "worker_thread.hpp"
 
 class NetworkNameBox {
   public:
@@ -25,7 +25,7 @@ class NetworkNameBox {
 
   private:
     HWND box;
-    BackgroundReading<std::vector<std::string>> reading;
+    WorkerThread<std::vector<std::string>> reading;
     std::vector<std::wstring> listed;
     // The text while the list is open and nothing is picked yet.
     std::optional<std::wstring> text_before_dropdown;

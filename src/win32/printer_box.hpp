@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "background_reading.hpp"
 #include "printer_list.hpp"
+#include "worker_thread.hpp"
 
 class PrinterBox {
   public:
@@ -29,7 +29,7 @@ class PrinterBox {
 
   private:
     HWND box;
-    BackgroundReading<PrinterList> reading;
+    WorkerThread<PrinterList> reading;
     // As listed in the box.
     std::vector<PrinterEntry> entries;
 };

@@ -54,6 +54,6 @@ std::string translate_window_text(const char* source) {
     return source;
 }
 
-std::wstring window_text(const char* source) {
+std::wstring translated(const char* source) {
     return wide_from_utf8(translate_window_text(source));
 }

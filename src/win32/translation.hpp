@@ -12,4 +12,4 @@ std::string language_tag_of(LANGID language);
 
 // A window text (form_texts, a TRANSLATABLE sentence) in the window's language.
 std::string translate_window_text(const char* source);
-std::wstring window_text(const char* source);
+std::wstring translated(const char* source);

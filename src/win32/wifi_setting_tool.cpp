@@ -42,7 +42,7 @@ void refresh_pointer(HWND master) {
 
 WifiSettingTool::WifiSettingTool(HWND master)
     : master(master), send_thread(master, send_finished_message) {
-    SetWindowTextW(master, window_text(form_texts::window_title).c_str());
+    SetWindowTextW(master, translated(form_texts::window_title).c_str());
     // Created row by row, so that Tab follows the rows.
     ip_label = create_label(master, 0, translate_window_text(form_texts::ip_label));
     ip_entry = create_entry(master, control_ids::ip_entry, form_texts::initial_ip);
@@ -261,7 +261,7 @@ bool WifiSettingTool::is_listing_printers() const {
 }
 
 void WifiSettingTool::show_error(const std::string& text) {
-    MessageBoxW(master, wide_from_utf8(text).c_str(), window_text(form_texts::error_title).c_str(),
+    MessageBoxW(master, wide_from_utf8(text).c_str(), translated(form_texts::error_title).c_str(),
                 MB_ICONERROR | MB_OK);
 }
 

@@ -15,7 +15,7 @@
 #include "printer_list.hpp"
 #include "settings_view.hpp"
 
-#include "send_thread.hpp"
+#include "worker_thread.hpp"
 
 class NetworkNameBox;
 class PrinterBox;
@@ -112,7 +112,7 @@ class WifiSettingTool : private SettingsView {
     ClickFlow flow{*this};
     // Declared after the flow, which owns the printer a running cycle uses: the
     // thread is waited for first.
-    SendThread send_thread;
+    WorkerThread<SendOutcome> send_thread;
     // The control that had the focus when the window was last deactivated.
     HWND focus_to_restore = nullptr;
 };
