@@ -195,5 +195,13 @@
         <source>no thread could be started for the send</source>
         <translation>无法启动发送线程</translation>
     </message>
+    <message>
+        <source>USB printer (port %1)</source>
+        <translation>USB 打印机（端口 %1）</translation>
+    </message>
+    <message>
+        <source>USB: %1 (port %2)</source>
+        <translation>USB：%1（端口 %2）</translation>
+    </message>
 </context>
 </TS>

@@ -12,8 +12,11 @@
 #include <utility>
 
 #include "device_paths.hpp"
+#include "node_connection.hpp"
 #include "report.hpp"
 #include "serial_port.hpp"
+#include "usb_connection.hpp"
+#include "usb_printer_interfaces.hpp"
 
 namespace tavrolink {
 
@@ -40,7 +43,7 @@ class OpenFile {
 std::string reason(int error) {
     std::string text = std::strerror(error);
     if (error == EACCES) {
-        text += " (the user needs write access to it, usually through membership of group lp)";
+        text += std::string(" (") + usb_access_advice + ")";
     } else if (error == EBUSY) {
         text += " (in use by another program)";
     }
@@ -56,9 +59,9 @@ std::unique_ptr<Connection> connect_to_file(OpenFile& file, const std::string& p
     if (isatty(file.get()) == 1) {
         // Raw at the speed the terminal already has.
         const termios original = configure_raw(file.get(), path, B0);
-        return std::make_unique<Connection>(file.release(), path, original, false);
+        return std::make_unique<NodeConnection>(file.release(), path, original, false);
     }
-    return std::make_unique<Connection>(file.release(), path, std::nullopt, false);
+    return std::make_unique<NodeConnection>(file.release(), path, std::nullopt, false);
 }
 
 // Non-blocking: the printer-class driver then takes a write at once, and the
@@ -74,11 +77,33 @@ std::unique_ptr<Connection> open_named_node(const std::string& path, const std::
     return connect_to_file(file, path);
 }
 
+// A USB device node names the device: its printer interface is reached through the
+// kernel's printer node while that driver holds it, else through libusb.
+std::unique_ptr<Connection> open_usb_device(const std::string& path, UsbAddress address) {
+    for (const UsbPrinterInterface& printer : find_usb_printer_interfaces()) {
+        if (printer.bus != address.bus || printer.address != address.address) {
+            continue;
+        }
+        if (!printer.held_by_kernel_driver) {
+            return std::make_unique<UsbConnection>(printer);
+        }
+        if (printer.printer_node.empty()) {
+            throw DriverFailure("the printer interface of " + path +
+                                " is held by a kernel driver that is not the printer driver");
+        }
+        return open_named_node(printer.printer_node, " (the printer node of " + path + ")");
+    }
+    throw DriverFailure("there is no USB printer at " + path);
+}
+
 }  // namespace
 
 std::unique_ptr<Connection> open_usb_printer_at(const char* path) {
     if (path == nullptr || *path == '\0') {
         throw DriverFailure("no printer device was named");
+    }
+    if (const UsbAddress address = usb_address_of_device_node(path); address.bus != 0) {
+        return open_usb_device(path, address);
     }
     return open_named_node(path, "");
 }
@@ -101,10 +126,22 @@ std::unique_ptr<Connection> open_usb_printer() {
             tried += (tried.empty() ? "" : "; ") + path + ": " + reason(error);
         }
     }
+    // Then the printers that no kernel driver holds (and so have no node), by port.
+    for (const UsbPrinterInterface& printer : find_usb_printer_interfaces()) {
+        if (printer.held_by_kernel_driver) {
+            continue;
+        }
+        any_present = true;
+        try {
+            return std::make_unique<UsbConnection>(printer);
+        } catch (const DriverFailure& failure) {
+            tried += (tried.empty() ? "" : "; ") + std::string(failure.what());
+        }
+    }
     if (!any_present) {
         throw DriverFailure(
-            "no USB printer found: none of /dev/usb/lp0 ... /dev/usb/lp15 is present "
-            "(is the printer connected and switched on?)");
+            "no USB printer found: none of /dev/usb/lp0 ... /dev/usb/lp15 is present, nor a "
+            "USB printer without a kernel driver (is the printer connected and switched on?)");
     }
     throw DriverFailure("no USB printer could be opened: " + tried);
 }
@@ -120,7 +157,10 @@ std::unique_ptr<Connection> open_serial_port(const char* comName, std::int32_t b
     if (file.get() < 0) {
         const int error = errno;
         throw DriverFailure("cannot open the serial port " + path + ": " + std::strerror(error) +
-                            (error == EACCES ? " (the user needs to be in group dialout)" : ""));
+                            (error == EACCES
+                                 ? " (the user needs to be in group dialout: run sudo usermod "
+                                   "-aG dialout \"$USER\", then log in again)"
+                                 : ""));
     }
     if (isatty(file.get()) != 1) {
         throw DriverFailure(path + " is not a serial port");
@@ -136,7 +176,7 @@ std::unique_ptr<Connection> open_serial_port(const char* comName, std::int32_t b
     const bool exclusive = ioctl(file.get(), TIOCEXCL) == 0;
     try {
         const termios original = configure_raw(file.get(), path, speed);
-        return std::make_unique<Connection>(file.release(), path, original, exclusive);
+        return std::make_unique<NodeConnection>(file.release(), path, original, exclusive);
     } catch (...) {
         // The flag outlives our descriptor on some terminals and would keep every
         // other user out of the port.

@@ -1,4 +1,5 @@
-// Opening the printer's device: a USB printer node or a serial port.
+// Opening the printer: a USB printer node, a USB printer through libusb, or a serial
+// port.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +9,15 @@
 
 namespace tavrolink {
 
-// The file named by TAVROLINK_USB_DEVICE, or else the first of /dev/usb/lp0 ...
-// /dev/usb/lp15 that opens for writing. Throws DriverFailure saying what was tried.
+// The file named by TAVROLINK_USB_DEVICE, or else the first USB printer that opens:
+// /dev/usb/lp0 ... /dev/usb/lp15 for writing, then the printers that no kernel driver
+// holds, by port, through libusb. Throws DriverFailure saying what was tried.
 std::unique_ptr<Connection> open_usb_printer();
 
-// The USB printer at that device node (or any file standing in for one), opened for
-// writing and never created. Throws DriverFailure saying why not.
+// The USB printer at that node: a USB device's node ("/dev/bus/usb/001/002") reaches
+// its printer interface through the kernel's printer node while that driver holds it,
+// else through libusb; any other path is a printer node (or a file standing in for
+// one), opened for writing and never created. Throws DriverFailure saying why not.
 std::unique_ptr<Connection> open_usb_printer_at(const char* path);
 
 // The serial port of that name (see serial_device_path), held exclusively, in raw

@@ -15,6 +15,13 @@ class DriverFailure : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What a user refused a USB printer's node can do about it. The program's udev rule
+// gives the person at the computer access to both kinds of node; without it, udev's
+// own rules give them to group lp.
+inline constexpr const char* usb_access_advice =
+    "the program's USB access rule gives it to whoever is logged in at this computer; where "
+    "it is not installed, run sudo usermod -aG lp \"$USER\" and log in again";
+
 // "<what> <path>: <strerror(error)>"
 DriverFailure system_failure(std::string_view what, std::string_view path, int error);
 

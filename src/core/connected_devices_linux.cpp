@@ -1,12 +1,15 @@
 // What is connected, on Linux, from sysfs: USB printers as the usblp driver's
-// usbmisc devices (lpN, with the interface's ieee1284_id), serial ports as the tty
-// devices backed by hardware.
+// usbmisc devices (lpN, with the interface's ieee1284_id) and as printer interfaces
+// that no kernel driver holds (reached through libusb, asked for their device ID),
+// serial ports as the tty devices backed by hardware.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "printer_list.hpp"
+#include "usb_device_id.hpp"
+#include "usb_printer_interfaces.hpp"
 
 namespace {
 
@@ -66,6 +69,17 @@ ConnectedDevices find_connected_devices() {
         devices.usb_printers.push_back({name, "/dev/usb/" + name,
                                         read_attribute(interface / "ieee1284_id"),
                                         read_attribute(interface / ".." / "serial")});
+    }
+    for (const UsbPrinterInterface& printer : find_usb_printer_interfaces()) {
+        if (printer.held_by_kernel_driver) {
+            continue;  // listed by its node when that is the printer driver's
+        }
+        FoundUsbPrinter found{printer.port, printer.device_node, read_usb_device_id(printer),
+                              printer.serial_number};
+        found.by_port = true;
+        found.manufacturer = printer.manufacturer;
+        found.product = printer.product;
+        devices.usb_printers.push_back(std::move(found));
     }
     const fs::path tty = "/sys/class/tty";
     for (const std::string& name : class_members(tty)) {

@@ -63,6 +63,10 @@ std::string readable(std::string_view raw) {
 
 }  // namespace
 
+std::string printer_text(std::string_view raw) {
+    return std::string(trimmed(readable(raw)));
+}
+
 PrinterIdentity parse_device_id(std::string_view id) {
     PrinterIdentity identity;
     bool have_maker = false;
@@ -77,7 +81,7 @@ PrinterIdentity parse_device_id(std::string_view id) {
             continue;
         }
         const std::string_view key = trimmed(field.substr(0, colon));
-        const std::string value = std::string(trimmed(readable(field.substr(colon + 1))));
+        const std::string value = printer_text(field.substr(colon + 1));
         if (!have_maker && (same_key(key, "MFG") || same_key(key, "MANUFACTURER"))) {
             identity.maker = value;
             have_maker = true;
@@ -91,4 +95,20 @@ PrinterIdentity parse_device_id(std::string_view id) {
         }
     }
     return identity;
+}
+
+std::string device_id_from_reply(std::string_view reply) {
+    if (reply.size() < 2) {
+        return {};
+    }
+    const auto byte = [&](std::size_t index) { return static_cast<unsigned char>(reply[index]); };
+    std::size_t length = byte(0) << 8 | byte(1);
+    if (length < 2 || length > reply.size()) {
+        length = byte(1) << 8 | byte(0);
+    }
+    if (length < 2 || length > reply.size()) {
+        // A printer that gives a wrong length still gives the ID it has.
+        length = reply.size();
+    }
+    return std::string(reply.substr(2, length - 2));
 }

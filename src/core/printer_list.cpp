@@ -25,10 +25,29 @@ bool naturally_before(const std::string& a, const std::string& b) {
     return natural_key(a) < natural_key(b);
 }
 
+// Printer nodes first, in their natural order; printers by port after them, in the
+// order found.
+bool listed_before(const FoundUsbPrinter& a, const FoundUsbPrinter& b) {
+    if (a.by_port || b.by_port) {
+        return !a.by_port && b.by_port;
+    }
+    return naturally_before(a.node, b.node);
+}
+
+std::string joined(const std::string& first, const std::string& second) {
+    return first.empty() || second.empty() ? first + second : first + " " + second;
+}
+
 Message usb_name(const FoundUsbPrinter& printer, const PrinterIdentity& identity) {
-    std::string name = identity.maker;
-    if (!identity.model.empty()) {
-        name += (name.empty() ? "" : " ") + identity.model;
+    std::string name = joined(identity.maker, identity.model);
+    if (name.empty()) {
+        name = joined(printer_text(printer.manufacturer), printer_text(printer.product));
+    }
+    if (printer.by_port) {
+        if (name.empty()) {
+            return {TRANSLATABLE("WifiSettingTool", "USB printer (port %1)"), {printer.node}};
+        }
+        return {TRANSLATABLE("WifiSettingTool", "USB: %1 (port %2)"), {name, printer.node}};
     }
     if (name.empty()) {
         return {TRANSLATABLE("WifiSettingTool", "USB printer (%1)"), {printer.node}};
@@ -46,8 +65,7 @@ PrinterEntry entry(Message name, PrinterChoice choice, std::string serial_number
 PrinterList make_printer_list(ConnectedDevices devices, bool opens_usb_device) {
     PrinterList list;
     auto& printers = devices.usb_printers;
-    std::sort(printers.begin(), printers.end(),
-              [](const auto& a, const auto& b) { return naturally_before(a.node, b.node); });
+    std::stable_sort(printers.begin(), printers.end(), listed_before);
     if (opens_usb_device && !printers.empty()) {
         for (const FoundUsbPrinter& printer : printers) {
             const PrinterIdentity identity = parse_device_id(printer.device_id);

@@ -12,13 +12,20 @@
 #include "printer_choice.hpp"
 
 struct FoundUsbPrinter {
-    // The kernel's name for it ("lp0") and its device node ("/dev/usb/lp0").
+    // The kernel's name for it ("lp0") and its device node ("/dev/usb/lp0"); for a
+    // printer no kernel driver holds, its USB port ("1-4.2") and the USB device's
+    // node ("/dev/bus/usb/001/002").
     std::string node;
     std::string path;
     // Its IEEE 1284 device ID, empty when it gave none.
     std::string device_id;
     // The USB device's serial number, empty when it has none.
     std::string serial_number;
+    // Whether `node` is a USB port rather than a printer node.
+    bool by_port = false;
+    // The USB device's own strings, which name a printer that gives no device ID.
+    std::string manufacturer{};
+    std::string product{};
 };
 
 struct ConnectedDevices {
@@ -28,7 +35,8 @@ struct ConnectedDevices {
 };
 
 struct PrinterEntry {
-    // "USB: Acme Receipt 80 (lp0)", "USB printer (lp1)", "USB", "Serial: ttyUSB0".
+    // "USB: Acme Receipt 80 (lp0)", "USB printer (lp1)", "USB: Acme Label 2 (port 1-4)",
+    // "USB printer (port 1-5)", "USB", "Serial: ttyUSB0".
     std::string label;
     PrinterChoice choice;
     // What tells this printer from any other, where the list knows it: a USB
@@ -52,7 +60,8 @@ inline constexpr std::array<std::int32_t, 5> serial_speeds{9600, 19200, 38400, 5
 inline constexpr std::int32_t default_serial_speed = 19200;
 
 // The USB printers by name when the library can open one of them
-// (`opens_usb_device`), in the kernel's order; else, or when there are none, the
+// (`opens_usb_device`): those with a printer node in the kernel's order, then the
+// others by port; else, or when there are none, the
 // entry "USB" (whichever printer the library finds). Then the serial ports, in order.
 // The one USB entry is chosen when there is exactly one.
 PrinterList make_printer_list(ConnectedDevices devices, bool opens_usb_device);

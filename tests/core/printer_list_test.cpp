@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -75,6 +77,27 @@ std::vector<std::string> labels_of(const PrinterList& list) {
     return labels;
 }
 
+// A reply to GET_DEVICE_ID: the length first, two bytes included.
+TEST(DeviceIdTest, ReadsTheIdOutOfAReply) {
+    const std::string id = "MFG:Acme;MDL:Label 2;";
+    const std::string big = std::string{'\0', static_cast<char>(id.size() + 2)} + id;
+    const std::string little = std::string{static_cast<char>(id.size() + 2), '\0'} + id;
+    const std::pair<std::string, std::string> cases[] = {
+        {big, id},
+        {little, id},
+        // Padding after the ID is not part of it.
+        {big + std::string(10, '\0'), id},
+        // A length that fits neither way: all the reply holds.
+        {std::string{'\x7f', '\x7f'} + id, id},
+        {std::string{'\0', '\x02'}, ""},
+        {std::string{'\0'}, ""},
+        {"", ""},
+    };
+    for (const auto& [reply, expected] : cases) {
+        EXPECT_EQ(device_id_from_reply(reply), expected) << testing::PrintToString(reply);
+    }
+}
+
 const FoundUsbPrinter receipt{"lp0", "/dev/usb/lp0", "MFG:Acme;MDL:Receipt 80;", ""};
 const FoundUsbPrinter kitchen{"lp1", "/dev/usb/lp1", "MANUFACTURER:Bistro;MODEL:K2;", ""};
 const FoundUsbPrinter anonymous{"lp10", "/dev/usb/lp10", "", ""};
@@ -136,6 +159,31 @@ TEST(PrinterListTest, AUsbPrinterCarriesItsSerialNumber) {
     EXPECT_EQ(list.entries[3].serial_number, "");
     // The library's own choice of printer is no printer the list knows.
     EXPECT_EQ(make_printer_list({{own}, {}}, false).entries[0].serial_number, "");
+}
+
+// A printer no kernel driver holds is named by its port, after those with a node,
+// and by its device's strings when it gives no device ID.
+TEST(PrinterListTest, PrintersWithoutANodeAreNamedByTheirPort) {
+    FoundUsbPrinter label{"1-4", "/dev/bus/usb/001/005", "MFG:Zebra;MDL:ZD 1;", ""};
+    label.by_port = true;
+    FoundUsbPrinter strings{"1-10.2", "/dev/bus/usb/001/009", "", "S1"};
+    strings.by_port = true;
+    strings.manufacturer = " Bistro\x01";
+    strings.product =
+        "K\xFC"
+        "che";  // Latin-1
+    FoundUsbPrinter nameless{"1-2", "/dev/bus/usb/001/003", "", ""};
+    nameless.by_port = true;
+    const PrinterList list = make_printer_list({{label, strings, kitchen, nameless}, {}}, true);
+    EXPECT_EQ(labels_of(list),
+              (std::vector<std::string>{"USB: Bistro K2 (lp1)", "USB: Zebra ZD 1 (port 1-4)",
+                                        "USB: Bistro K\xC3\xBC"
+                                        "che (port 1-10.2)",
+                                        "USB printer (port 1-2)"}));
+    EXPECT_EQ(list.entries[1].choice.kind, PrinterChoice::Kind::usb_device);
+    EXPECT_EQ(list.entries[1].choice.name, "/dev/bus/usb/001/005");
+    EXPECT_EQ(list.entries[2].serial_number, "S1");
+    EXPECT_EQ(make_printer_list({{nameless}, {}}, true).chosen, 0u);
 }
 
 TEST(PrinterListTest, SerialPortsSortByNameThenNumber) {

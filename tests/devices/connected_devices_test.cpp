@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "mock_devices.hpp"
 #include "printer_list.hpp"
+#include "usb_printer_interfaces.hpp"
 
 namespace {
 
@@ -44,6 +48,96 @@ TEST(ConnectedDevicesTest, NothingConnectedIsAnEmptyList) {
     const ConnectedDevices found = find_connected_devices();
     EXPECT_TRUE(found.usb_printers.empty());
     EXPECT_TRUE(found.serial_ports.empty());
+}
+
+// A sysfs tree of USB devices as the kernel writes it, in a folder of the test's.
+class UsbDevicesFolder {
+  public:
+    UsbDevicesFolder() {
+        char name[] = "/tmp/usb-devices-XXXXXX";
+        root_ = mkdtemp(name);
+    }
+    ~UsbDevicesFolder() { std::filesystem::remove_all(root_); }
+    UsbDevicesFolder(const UsbDevicesFolder&) = delete;
+    UsbDevicesFolder& operator=(const UsbDevicesFolder&) = delete;
+
+    std::filesystem::path add_device(const std::string& port, int address) {
+        const auto device = root_ / port;
+        write(device / "busnum", port.substr(0, port.find('-')) + "\n");
+        write(device / "devnum", std::to_string(address) + "\n");
+        write(device / "bConfigurationValue", "1\n");
+        write(device / "product", "Printer " + port + "\n");
+        return device;
+    }
+    std::filesystem::path add_interface(const std::filesystem::path& device, int number,
+                                        const char* class_subclass_protocol) {
+        const auto interface =
+            device / (device.filename().string() + ":1." + std::to_string(number));
+        const std::string codes = class_subclass_protocol;
+        write(interface / "bInterfaceClass", codes.substr(0, 2) + "\n");
+        write(interface / "bInterfaceSubClass", codes.substr(2, 2) + "\n");
+        write(interface / "bInterfaceProtocol", codes.substr(4, 2) + "\n");
+        write(interface / "bInterfaceNumber", "0" + std::to_string(number) + "\n");
+        write(interface / "bAlternateSetting", " 0\n");
+        return interface;
+    }
+    const std::filesystem::path& root() const { return root_; }
+
+  private:
+    static void write(const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    std::filesystem::path root_;
+};
+
+TEST(UsbPrinterInterfacesTest, PrinterInterfacesInPortOrderWithTheirWayIn) {
+    UsbDevicesFolder usb;
+    usb.add_interface(usb.add_device("1-10", 9), 0, "070102");
+    usb.add_interface(usb.add_device("1-9", 8), 0, "070101");
+    // A composite device: its printer is its second interface.
+    const auto composite = usb.add_device("2-1.4", 3);
+    usb.add_interface(composite, 0, "030101");
+    usb.add_interface(composite, 1, "070103");
+    // Held by the printer driver, with its node.
+    const auto held = usb.add_interface(usb.add_device("1-2", 4), 0, "070102");
+    std::filesystem::create_directory_symlink("../../../bus/usb/drivers/usblp", held / "driver");
+    std::filesystem::create_directories(held / "usbmisc" / "lp3");
+    // Not printers: IPP over USB (protocol 4), a keyboard, a root hub, an interface.
+    usb.add_interface(usb.add_device("1-3", 5), 0, "070104");
+    usb.add_interface(usb.add_device("1-5", 6), 0, "030101");
+    usb.add_device("usb1", 1);
+
+    const std::vector<UsbPrinterInterface> found = find_usb_printer_interfaces(usb.root());
+    std::vector<std::string> ports;
+    for (const auto& printer : found) {
+        ports.push_back(printer.port);
+    }
+    ASSERT_EQ(ports, (std::vector<std::string>{"1-2", "1-9", "1-10", "2-1.4"}));
+    EXPECT_TRUE(found[0].held_by_kernel_driver);
+    EXPECT_EQ(found[0].printer_node, "/dev/usb/lp3");
+    EXPECT_FALSE(found[1].held_by_kernel_driver);
+    EXPECT_EQ(found[1].printer_node, "");
+    EXPECT_EQ(found[1].device_node, "/dev/bus/usb/001/008");
+    EXPECT_EQ(found[1].product, "Printer 1-9");
+    EXPECT_EQ(found[3].bus, 2);
+    EXPECT_EQ(found[3].address, 3);
+    EXPECT_EQ(found[3].interface_number, 1);
+    EXPECT_EQ(found[3].configuration, 1);
+}
+
+TEST(UsbPrinterInterfacesTest, DeviceNodesNameBusAndAddress) {
+    EXPECT_EQ(usb_device_node(1, 5), "/dev/bus/usb/001/005");
+    const std::pair<std::string, std::pair<int, int>> cases[] = {
+        {"/dev/bus/usb/001/005", {1, 5}}, {"/dev/bus/usb/012/127", {12, 127}},
+        {"/dev/bus/usb/000/005", {0, 0}}, {"/dev/bus/usb/001/05", {0, 0}},
+        {"/dev/bus/usb/001/0x5", {0, 0}}, {"/dev/bus/usb/001-005", {0, 0}},
+        {"/dev/usb/lp0", {0, 0}},         {"", {0, 0}},
+    };
+    for (const auto& [path, expected] : cases) {
+        const UsbAddress address = usb_address_of_device_node(path);
+        EXPECT_EQ(std::pair(address.bus, address.address), expected) << path;
+    }
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ class MockDevices {
         add("tty", name, add("usb", (std::string(name) + "-adapter").c_str(), ""));
     }
 
+    UMockdevTestbed* testbed() const { return testbed_; }
+
   private:
     static std::vector<const gchar*> flat(const Pairs& pairs) {
         std::vector<const gchar*> list;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -282,29 +283,40 @@ TEST_F(DriverTest, UsbOpenFailuresSayWhy) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
 }
 
-TEST_F(DriverTest, UnwritableUsbDeviceNamesTheGroup) {
+// A device the user may not write: the reason says how to get access.
+TEST_F(DriverTest, RefusedDeviceSaysHowToGetAccess) {
     TemporaryFolder folder;
     std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
-    const auto node = folder.path() / "lp";
+    const auto node = folder.path() / "node";
     std::fclose(std::fopen(node.c_str(), "w"));
     std::filesystem::permissions(node, std::filesystem::perms::none);
     setenv("TAVROLINK_USB_DEVICE", node.c_str(), 1);
-    CapturedStderr err;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Root may write anything, so the child opens as an unprivileged user.
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-            _exit(2);
+    const std::pair<std::function<std::int32_t()>, std::string> cases[] = {
+        {[&] { return driver.uniOpenUsb(); },
+         "Permission denied (the program's USB access rule gives it to whoever is logged in "
+         "at this computer; where it is not installed, run sudo usermod -aG lp \"$USER\" and "
+         "log in again)"},
+        {[&] { return driver.uniOpenCom(node.c_str(), 9600); },
+         "Permission denied (the user needs to be in group dialout: run sudo usermod -aG "
+         "dialout \"$USER\", then log in again)"},
+    };
+    for (const auto& [open, reason] : cases) {
+        CapturedStderr err;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Root may write anything, so the child opens as an unprivileged user.
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+                _exit(2);
+            }
+            _exit(open() == -1 ? 0 : 1);
         }
-        _exit(driver.uniOpenUsb() == -1 ? 0 : 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_NE(err.text().find(reason), std::string::npos) << err.text();
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_NE(err.text().find("Permission denied"), std::string::npos) << err.text();
-    EXPECT_NE(err.text().find("group lp"), std::string::npos) << err.text();
 }
 
 TEST_F(DriverTest, WithoutPrintersTheSearchSaysWhatItTried) {

@@ -39,8 +39,7 @@ class EndToEndTest : public QObject {
         unsetenv("TAVROLINK_USB_DEVICE");
     }
 
-    // This machine has no USB printer nodes: the driver's own reason reaches the
-    // window.
+    // This machine has no USB printers: the driver's own reason reaches the window.
     void click_without_a_printer_says_why() {
         unsetenv("TAVROLINK_USB_DEVICE");
         WindowFixture window;
@@ -49,8 +48,8 @@ class EndToEndTest : public QObject {
         QVERIFY(!window.click_and_dismiss_box().shown);
         QCOMPARE(window.status(),
                  QString("Not sent: no USB printer found: none of /dev/usb/lp0 ... "
-                         "/dev/usb/lp15 is present (is the printer connected and switched "
-                         "on?)"));
+                         "/dev/usb/lp15 is present, nor a USB printer without a kernel driver "
+                         "(is the printer connected and switched on?)"));
         QVERIFY(output.out().find("Printer husb:  -1\n") != std::string::npos);
         QVERIFY(output.out().find("Send succeed") == std::string::npos);
     }

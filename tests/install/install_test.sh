@@ -40,7 +40,8 @@ check_layout() {
   local root=$1
   for file in lib/wifi-setting-tool/wifi-setting-tool lib/wifi-setting-tool/Tavrolink.dll \
               share/applications/wifi-setting-tool.desktop \
-              share/icons/hicolor/scalable/apps/wifi-setting-tool.svg; do
+              share/icons/hicolor/scalable/apps/wifi-setting-tool.svg \
+              lib/udev/rules.d/70-wifi-setting-tool.rules; do
     [ -f "$root/$file" ] || fail "$root/$file is missing"
   done
   [ "$(readlink "$root/bin/wifi-setting-tool")" = ../lib/wifi-setting-tool/wifi-setting-tool ] ||
@@ -75,9 +76,22 @@ for path in ./usr/bin/wifi-setting-tool ./usr/lib/wifi-setting-tool/wifi-setting
             ./usr/lib/wifi-setting-tool/Tavrolink.dll \
             ./usr/share/applications/wifi-setting-tool.desktop \
             ./usr/share/icons/hicolor/scalable/apps/wifi-setting-tool.svg \
-            ./usr/share/man/man1/wifi-setting-tool.1.gz; do
+            ./usr/share/man/man1/wifi-setting-tool.1.gz \
+            ./usr/lib/udev/rules.d/70-wifi-setting-tool.rules; do
   grep -qx "$path" "$work/files.txt" || fail "the package lacks $path"
 done
+# udev reads the rule again on install and on removal, and the printers plugged in
+# are triggered.
+dpkg-deb -e "$deb" "$work/control"
+for script in postinst postrm; do
+  [ -x "$work/control/$script" ] || fail "the package has no $script"
+  grep -q 'udevadm control --reload-rules' "$work/control/$script" ||
+    fail "$script does not reload udev's rules"
+  grep -q "udevadm trigger --action=change --subsystem-match=usbmisc" "$work/control/$script" ||
+    fail "$script does not trigger the printers"
+  sh -n "$work/control/$script" || fail "$script is no shell script"
+done
+[[ $(dpkg-deb -f "$deb" Depends) == *libusb-1.0-0* ]] || fail "no libusb in Depends"
 # Read whole before matching: with pipefail, grep -q stopping early would fail the pipe.
 [ "$(dpkg-deb -f "$deb" Package)" = wifi-setting-tool ] || fail "wrong package name"
 [ "$(dpkg-deb -f "$deb" Recommends)" = fonts-noto-cjk ] || fail "no Chinese fonts recommended"

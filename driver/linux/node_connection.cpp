@@ -1,4 +1,4 @@
-#include "connection.hpp"
+#include "node_connection.hpp"
 
 #include <linux/lp.h>
 #include <poll.h>
@@ -60,18 +60,18 @@ std::optional<std::string> status_problem(int fd) {
 
 }  // namespace
 
-Connection::Connection(int fd, std::string path, std::optional<termios> original_settings,
-                       bool exclusive)
+NodeConnection::NodeConnection(int fd, std::string path, std::optional<termios> original_settings,
+                               bool exclusive)
     : fd_(fd),
       path_(std::move(path)),
       original_settings_(original_settings),
       exclusive_(exclusive) {}
 
-Connection::~Connection() {
+NodeConnection::~NodeConnection() {
     ::close(fd_);
 }
 
-void Connection::write_all(const char* bytes, std::size_t count) {
+void NodeConnection::write_all(const char* bytes, std::size_t count) {
     const std::lock_guard writing(in_use_);
     const SigpipeBlock no_sigpipe;
     std::size_t done = 0;
@@ -97,7 +97,7 @@ void Connection::write_all(const char* bytes, std::size_t count) {
 
 // The printer-class driver has queued the last bytes as a transfer, and would
 // cancel it on close; POLLOUT says the transfer is done.
-void Connection::wait_until_printer_took_write() {
+void NodeConnection::wait_until_printer_took_write() {
     if (!wait_for_pollout(fd_, path_, Clock::now() + stall_limit)) {
         throw DriverFailure(
             status_problem(fd_).value_or("the printer did not take the data within 5 s"));
@@ -107,7 +107,7 @@ void Connection::wait_until_printer_took_write() {
     }
 }
 
-void Connection::finish() {
+void NodeConnection::finish() {
     const std::lock_guard no_write_running(in_use_);
     if (original_settings_) {
         wait_until_terminal_sent();
@@ -123,7 +123,7 @@ void Connection::finish() {
 
 // Not tcdrain: with a stalled line (flow control, a dead port) it can wait forever.
 // The output queue is watched instead, for as long as it keeps shrinking.
-void Connection::wait_until_terminal_sent() {
+void NodeConnection::wait_until_terminal_sent() {
     int queued = 0;
     if (ioctl(fd_, TIOCOUTQ, &queued) != 0) {
         return;
@@ -149,7 +149,7 @@ void Connection::wait_until_terminal_sent() {
 
 // A write has already waited for its transfer; this bounds the wait for anything
 // still queued when a write failed.
-void Connection::wait_until_printer_took_data() {
+void NodeConnection::wait_until_printer_took_data() {
     try {
         if (!wait_for_pollout(fd_, path_, Clock::now() + stall_limit)) {
             report_problem("the printer at " + path_ +

@@ -1,0 +1,248 @@
+// A USB printer that no kernel driver holds, reached through libusb by our real
+// driver library beside the test, as the program has it: the printer is umockdev's
+// (run under umockdev-wrapper), its usbfs node played by an ioctl handler.
+// Before Qt, whose "signals" keyword the GLib headers use as a name.
+#include "mock_devices.hpp"
+#include "mock_usb_printer.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QTest>
+#include <chrono>
+#include <memory>
+
+#include "captured_output.hpp"
+#include "driver_library.hpp"
+#include "run_command_line.hpp"
+#include "window_fixture.hpp"
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using Behaviour = MockUsbPrinter::Behaviour;
+
+namespace {
+
+const std::string block =
+    "WLAN SSID \"Office\"\r\n"
+    "WLAN WPA \"hunter2secret\"\r\n"
+    "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n";
+
+QStringList items_of(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) {
+        items << box->itemText(i);
+    }
+    return items;
+}
+
+std::int32_t write(const DriverLibrary& driver, std::int32_t handle, const std::string& bytes) {
+    return MockUsbPrinter::serve_while([&] {
+        return driver.uniWrite(handle, bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    });
+}
+
+// The library's reason for this thread's latest failure, asked on the thread that
+// made the call.
+struct CallResult {
+    std::int32_t value;
+    std::string reason;
+};
+template <typename Call>
+CallResult served(const DriverLibrary& driver, Call call) {
+    return MockUsbPrinter::serve_while([&] {
+        const std::int32_t value = call();
+        return CallResult{value, driver.uniLastError().value_or("")};
+    });
+}
+
+}  // namespace
+
+class UsbPrinterTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { devices = std::make_unique<MockDevices>(); }
+    void cleanup() { devices.reset(); }
+
+    // Found without a node, opened both ways; each byte arrives in order, and the
+    // interface is claimed, set and released.
+    void driver_sends_every_byte_through_libusb() {
+        MockUsbPrinter printer(devices->testbed(), {}, Behaviour::takes_data);
+        const DriverLibrary driver(REAL_DRIVER_PATH);
+        for (const bool by_node : {false, true}) {
+            const std::int32_t handle = MockUsbPrinter::serve_while([&] {
+                return by_node ? driver.uniOpenUsbDevice(printer.device_node().c_str())
+                               : driver.uniOpenUsb();
+            });
+            QVERIFY(handle > 0);
+            QCOMPARE(write(driver, handle, block), static_cast<std::int32_t>(block.size()));
+            QCOMPARE(write(driver, handle, "\0"s), 1);
+            QCOMPARE(MockUsbPrinter::serve_while([&] { return driver.uniClose(handle); }), 1);
+        }
+        QCOMPARE(printer.received(), block + '\0' + block + '\0');
+        QVERIFY(printer.saw(USBDEVFS_CLAIMINTERFACE));
+        QVERIFY(printer.saw(USBDEVFS_SETINTERFACE));
+        QCOMPARE(printer.requests().back(), static_cast<unsigned long>(USBDEVFS_RELEASEINTERFACE));
+        // More than one transfer's worth.
+        const std::string large(10000, '\x55');
+        const std::int32_t handle = MockUsbPrinter::serve_while(
+            [&] { return driver.uniOpenUsbDevice(printer.device_node().c_str()); });
+        QCOMPARE(write(driver, handle, large), 10000);
+        QCOMPARE(MockUsbPrinter::serve_while([&] { return driver.uniClose(handle); }), 1);
+        QCOMPARE(printer.received().substr(2 * (block.size() + 1)), large);
+    }
+
+    void a_stalled_printer_fails_after_5_s_without_progress() {
+        MockUsbPrinter printer(devices->testbed(), {}, Behaviour::never_completes);
+        const DriverLibrary driver(REAL_DRIVER_PATH);
+        const std::int32_t handle = MockUsbPrinter::serve_while(
+            [&] { return driver.uniOpenUsbDevice(printer.device_node().c_str()); });
+        QVERIFY(handle > 0);
+        const auto started = std::chrono::steady_clock::now();
+        const CallResult written = served(driver, [&] {
+            return driver.uniWrite(handle, block.data(), static_cast<std::int32_t>(block.size()));
+        });
+        QVERIFY(std::chrono::steady_clock::now() - started >= 5s);
+        QCOMPARE(written.value, 0);
+        QCOMPARE(QString::fromStdString(written.reason),
+                 QString("the printer at /dev/bus/usb/001/005 took no data for 5 s: 0 of %1 "
+                         "bytes were taken")
+                     .arg(block.size()));
+        QVERIFY(printer.saw(USBDEVFS_DISCARDURB));
+        QCOMPARE(MockUsbPrinter::serve_while([&] { return driver.uniClose(handle); }), 1);
+        QCOMPARE(printer.requests().back(), static_cast<unsigned long>(USBDEVFS_RELEASEINTERFACE));
+    }
+
+    void a_printer_unplugged_during_a_write_fails_at_once() {
+        MockUsbPrinter printer(devices->testbed(), {}, Behaviour::unplugged_after_first_transfer);
+        const DriverLibrary driver(REAL_DRIVER_PATH);
+        const std::int32_t handle =
+            MockUsbPrinter::serve_while([&] { return driver.uniOpenUsb(); });
+        QVERIFY(handle > 0);
+        const std::string large(6000, 'x');
+        const auto started = std::chrono::steady_clock::now();
+        const CallResult written = served(driver, [&] {
+            return driver.uniWrite(handle, large.data(), static_cast<std::int32_t>(large.size()));
+        });
+        QCOMPARE(written.value, 0);
+        QCOMPARE(QString::fromStdString(written.reason),
+                 QString("the printer at /dev/bus/usb/001/005 was unplugged: 4096 of 6000 bytes "
+                         "were taken"));
+        // Not the 5 s of a stalled printer.
+        QVERIFY(std::chrono::steady_clock::now() - started < 5s);
+        QCOMPARE(MockUsbPrinter::serve_while([&] { return driver.uniClose(handle); }), 1);
+    }
+
+    void an_interface_another_program_claimed_is_in_use() {
+        MockUsbPrinter printer(devices->testbed(), {}, Behaviour::claimed_elsewhere);
+        const DriverLibrary driver(REAL_DRIVER_PATH);
+        const CallResult by_node =
+            served(driver, [&] { return driver.uniOpenUsbDevice(printer.device_node().c_str()); });
+        QCOMPARE(by_node.value, -1);
+        QCOMPARE(QString::fromStdString(by_node.reason),
+                 QString("the printer at /dev/bus/usb/001/005 is in use by another program"));
+        const CallResult searched = served(driver, [&] { return driver.uniOpenUsb(); });
+        QCOMPARE(searched.value, -1);
+        QCOMPARE(QString::fromStdString(searched.reason),
+                 QString("no USB printer could be opened: the printer at /dev/bus/usb/001/005 is "
+                         "in use by another program"));
+    }
+
+    // The printer-class driver holds the interface: its node is the way in, and the
+    // USB device is not touched (nothing claimed, nothing detached).
+    void a_printer_the_kernel_driver_holds_is_reached_by_its_node() {
+        MockUsbPrinter::Description held;
+        held.printer_node = "lp0";
+        MockUsbPrinter printer(devices->testbed(), held, Behaviour::takes_data);
+        const DriverLibrary driver(REAL_DRIVER_PATH);
+        const std::int32_t handle = MockUsbPrinter::serve_while(
+            [&] { return driver.uniOpenUsbDevice(printer.device_node().c_str()); });
+        QVERIFY2(handle > 0, driver.uniLastError().value_or("").c_str());
+        QCOMPARE(write(driver, handle, block), static_cast<std::int32_t>(block.size()));
+        QCOMPARE(MockUsbPrinter::serve_while([&] { return driver.uniClose(handle); }), 1);
+        // umockdev plays the node with a pseudo-terminal; this is its other end.
+        const int node = umockdev_testbed_get_dev_fd(devices->testbed(), "/dev/usb/lp0");
+        QVERIFY(node >= 0);
+        std::string written;
+        char chunk[256];
+        pollfd readable{node, POLLIN, 0};
+        while (written.size() < block.size() && ::poll(&readable, 1, 5000) == 1) {
+            const ssize_t got = ::read(node, chunk, sizeof chunk);
+            if (got <= 0) {
+                break;
+            }
+            written.append(chunk, static_cast<std::size_t>(got));
+        }
+        QCOMPARE(written, block);
+        QVERIFY(printer.requests().empty());
+        QCOMPARE(printer.received(), std::string());
+    }
+
+    // The window and --list name it as they name the others, by its device ID or
+    // else by its strings, and say where it is; a printer with a node is listed once.
+    void lists_name_it_by_its_device_id_or_its_strings() {
+        MockUsbPrinter::Description with_id;
+        with_id.device_id = "MFG:Zebra;MDL:ZD 1;SN:Z77;";
+        MockUsbPrinter::Description without_id;
+        without_id.port = "1-5.2";
+        without_id.address = 7;
+        without_id.manufacturer = " Bistro\x01";
+        without_id.product =
+            "K\xC3\xBC"
+            "che";
+        MockUsbPrinter::Description held;
+        held.port = "1-1";
+        held.address = 2;
+        held.printer_node = "lp0";
+        MockUsbPrinter first(devices->testbed(), with_id, Behaviour::takes_data);
+        MockUsbPrinter second(devices->testbed(), without_id, Behaviour::takes_data);
+        MockUsbPrinter third(devices->testbed(), held, Behaviour::takes_data);
+        const QStringList expected{"USB printer (lp0)", "USB: Zebra ZD 1 (port 1-4)",
+                                   "USB: Bistro K\u00fcche (port 1-5.2)"};
+
+        CapturedOutput output;
+        QCOMPARE(MockUsbPrinter::serve_while([] { return run_command_line({"--list"}); }), 0);
+        QCOMPARE(QString::fromStdString(output.out()), expected.join('\n') + '\n');
+
+        WindowFixture window;
+        QCOMPARE(items_of(window.printer_box()), expected);
+        QCOMPARE(window.printer_box()->currentIndex(), -1);
+    }
+
+    // A click sends the block through libusb, and says so only once the transfers
+    // completed.
+    void a_click_sends_to_a_printer_without_a_node() {
+        MockUsbPrinter printer(devices->testbed(), {}, Behaviour::takes_data);
+        WindowFixture window;
+        QCOMPARE(items_of(window.printer_box()), QStringList{"USB: Acme Label 2 (port 1-4)"});
+        QCOMPARE(window.printer_box()->currentIndex(), 0);
+        window.fill_complete_form();
+        CapturedOutput output;
+        QVERIFY(!window.click_and_dismiss_box().shown);
+        QCOMPARE(printer.received(), block + '\0');
+        QVERIFY(output.out().find("Send succeed\n") != std::string::npos);
+        QVERIFY2(window.status().startsWith("Sent to the printer at "),
+                 qPrintable(window.status()));
+    }
+
+    void a_click_to_a_stalled_printer_says_why_after_5_s() {
+        MockUsbPrinter printer(devices->testbed(), {}, Behaviour::never_completes);
+        WindowFixture window;
+        window.fill_complete_form();
+        CapturedOutput output;
+        QVERIFY(!window.click_and_dismiss_box().shown);
+        QCOMPARE(printer.received(), std::string());
+        QVERIFY(output.out().find("Send succeed") == std::string::npos);
+        QCOMPARE(window.status(), QString("Not sent: the printer at /dev/bus/usb/001/005 took no "
+                                          "data for 5 s: 0 of %1 bytes were taken")
+                                      .arg(block.size() + 1));
+    }
+
+  private:
+    std::unique_ptr<MockDevices> devices;
+};
+
+QTEST_MAIN(UsbPrinterTest)
+#include "usb_printer_test.moc"
