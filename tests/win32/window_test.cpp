@@ -315,9 +315,28 @@ TEST(WindowLanguageTest, ChineseLocaleGivesChineseTextsAndTheSameBytes) {
     EXPECT_NE(output.find("Printer husb:  7\nSend succeed\n"), std::string::npos) << output;
 }
 
-TEST(WindowTest, IncompleteFormShowsTheBoxAndSendsNothing) {
-    ProgramWindow program;
-    ASSERT_NE(program.window(), nullptr);
+// Screen readers name a control after the static text just before it in the window
+// order; each entry (the SSID's combo box too) has its label there, and the passphrase
+// entry is a password edit.
+void has_each_entry_after_its_label(const ProgramWindow& program) {
+    const std::pair<int, const wchar_t*> rows[] = {{control_ids::ip_entry, L"IP:"},
+                                                   {control_ids::netmask_entry, L"Netmask:"},
+                                                   {control_ids::gateway_entry, L"Gateway:"},
+                                                   {control_ids::ssid_entry, L"SSID:"},
+                                                   {control_ids::password_entry, L"Password:"}};
+    for (const auto& [id, label] : rows) {
+        HWND before = GetWindow(program.control(id), GW_HWNDPREV);
+        ASSERT_NE(before, nullptr) << id;
+        wchar_t text[64] = {};
+        SendMessageW(before, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, label);
+    }
+    EXPECT_NE(GetWindowLongW(program.control(control_ids::password_entry), GWL_STYLE) & ES_PASSWORD,
+              0);
+}
+
+// An incomplete form, and one with broken characters: the box, and nothing sent.
+void refuses_an_incomplete_form(const ProgramWindow& program) {
     program.click();
     Box box;
     ASSERT_TRUE(program.take_box(box));
@@ -334,6 +353,54 @@ TEST(WindowTest, IncompleteFormShowsTheBoxAndSendsNothing) {
     EXPECT_EQ(box.text,
               L"Items must not contain broken characters (text that is no valid Unicode)!");
     EXPECT_EQ(program.driver_log(), "");
+}
+
+// The entries' column takes the width the window is given; the window never gets so
+// small that a control would be cut off.
+void follows_the_windows_size(const ProgramWindow& program) {
+    const auto width_of = [](HWND window) {
+        RECT area{};
+        GetWindowRect(window, &area);
+        return area.right - area.left;
+    };
+    RECT start{};
+    GetWindowRect(program.window(), &start);
+    const int entry_before = width_of(program.control(control_ids::ip_entry));
+
+    SetWindowPos(program.window(), nullptr, 0, 0, start.right - start.left + 200,
+                 start.bottom - start.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(wait_until(
+        [&] { return width_of(program.control(control_ids::ip_entry)) == entry_before + 200; }, 5s))
+        << width_of(program.control(control_ids::ip_entry)) << " from " << entry_before;
+    EXPECT_EQ(width_of(program.control(control_ids::password_entry)), entry_before + 200);
+
+    SetWindowPos(program.window(), nullptr, 0, 0, 60, 40,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    std::this_thread::sleep_for(300ms);
+    RECT small{};
+    GetWindowRect(program.window(), &small);
+    EXPECT_EQ(small.right - small.left, start.right - start.left);
+    EXPECT_EQ(small.bottom - small.top, start.bottom - start.top);
+    EXPECT_EQ(width_of(program.control(control_ids::ip_entry)), entry_before);
+}
+
+// Cases that send nothing share one start of the program: under emulation
+// (qemu-i386) each start takes about a minute.
+TEST(WindowTest, LabelsChecksAndLayoutOfOneWindow) {
+    ProgramWindow program;
+    ASSERT_NE(program.window(), nullptr);
+    {
+        SCOPED_TRACE("each entry follows its label for screen readers");
+        has_each_entry_after_its_label(program);
+    }
+    {
+        SCOPED_TRACE("an incomplete form shows the box and sends nothing");
+        refuses_an_incomplete_form(program);
+    }
+    {
+        SCOPED_TRACE("the controls follow the window's size");
+        follows_the_windows_size(program);
+    }
 }
 
 TEST(WindowTest, CompleteFormReachesTheDriver) {
@@ -495,28 +562,6 @@ TEST(WindowTest, WrongLookingValuesAskFirstAndShowRevealsThePassphrase) {
         wait_until([&] { return SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0) == L'*'; }, 5s));
 }
 
-// Screen readers name a control after the static text just before it in the window
-// order; each entry (the SSID's combo box too) has its label there, and the passphrase
-// entry is a password edit.
-TEST(WindowTest, EachEntryFollowsItsLabelForScreenReaders) {
-    ProgramWindow program;
-    ASSERT_NE(program.window(), nullptr);
-    const std::pair<int, const wchar_t*> rows[] = {{control_ids::ip_entry, L"IP:"},
-                                                   {control_ids::netmask_entry, L"Netmask:"},
-                                                   {control_ids::gateway_entry, L"Gateway:"},
-                                                   {control_ids::ssid_entry, L"SSID:"},
-                                                   {control_ids::password_entry, L"Password:"}};
-    for (const auto& [id, label] : rows) {
-        HWND before = GetWindow(program.control(id), GW_HWNDPREV);
-        ASSERT_NE(before, nullptr) << id;
-        wchar_t text[64] = {};
-        SendMessageW(before, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
-        EXPECT_STREQ(text, label);
-    }
-    EXPECT_NE(GetWindowLongW(program.control(control_ids::password_entry), GWL_STYLE) & ES_PASSWORD,
-              0);
-}
-
 // The maker's library (here its recording double) cannot open a chosen USB printer:
 // the printer row offers "USB", chosen, and the cycle is the one it always was.
 TEST(WindowTest, PrinterRowOffersUsbWithTheMakersLibrary) {
@@ -569,37 +614,6 @@ TEST(WindowTest, DecoratedExportsAreFound) {
     EXPECT_EQ(log.rfind("uniOpenUsb ", 0), 0u) << log;
     EXPECT_NE(log.find("\nuniWrite handle=7 count=94 "), std::string::npos) << log;
     EXPECT_NE(log.find("\nuniClose handle=7 "), std::string::npos) << log;
-}
-
-// The entries' column takes the width the window is given; the window never gets so
-// small that a control would be cut off.
-TEST(WindowTest, ControlsFollowTheWindowsSize) {
-    ProgramWindow program;
-    ASSERT_NE(program.window(), nullptr);
-    const auto width_of = [](HWND window) {
-        RECT area{};
-        GetWindowRect(window, &area);
-        return area.right - area.left;
-    };
-    RECT start{};
-    GetWindowRect(program.window(), &start);
-    const int entry_before = width_of(program.control(control_ids::ip_entry));
-
-    SetWindowPos(program.window(), nullptr, 0, 0, start.right - start.left + 200,
-                 start.bottom - start.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(wait_until(
-        [&] { return width_of(program.control(control_ids::ip_entry)) == entry_before + 200; }, 5s))
-        << width_of(program.control(control_ids::ip_entry)) << " from " << entry_before;
-    EXPECT_EQ(width_of(program.control(control_ids::password_entry)), entry_before + 200);
-
-    SetWindowPos(program.window(), nullptr, 0, 0, 60, 40,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    std::this_thread::sleep_for(300ms);
-    RECT small{};
-    GetWindowRect(program.window(), &small);
-    EXPECT_EQ(small.right - small.left, start.right - start.left);
-    EXPECT_EQ(small.bottom - small.top, start.bottom - start.top);
-    EXPECT_EQ(width_of(program.control(control_ids::ip_entry)), entry_before);
 }
 
 // The console program, as a shell or a script runs it: a passphrase through a pipe on
