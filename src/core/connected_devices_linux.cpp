@@ -3,8 +3,6 @@
 // that no kernel driver holds (reached through libusb, asked for their device ID),
 // serial ports as the tty devices backed by hardware.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "printer_list.hpp"
@@ -14,27 +12,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_attribute(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string value = text.str();
-    while (!value.empty() && (value.back() == '\n' || value.back() == '\0')) {
-        value.pop_back();
-    }
-    return value;
-}
-
-// The names in a sysfs class folder; none when it is missing or unreadable.
-std::vector<std::string> class_members(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        names.push_back(it->path().filename().string());
-    }
-    return names;
-}
 
 bool has_device(const fs::path& member) {
     std::error_code error;
@@ -48,7 +25,7 @@ bool is_serial_hardware(const std::string& name, const fs::path& member) {
         return false;
     }
     if (name.rfind("ttyS", 0) == 0) {
-        const std::string type = read_attribute(member / "type");
+        const std::string type = read_sysfs_attribute(member / "type");
         return !type.empty() && type != "0";
     }
     return true;
@@ -59,7 +36,7 @@ bool is_serial_hardware(const std::string& name, const fs::path& member) {
 ConnectedDevices find_connected_devices() {
     ConnectedDevices devices;
     const fs::path usbmisc = "/sys/class/usbmisc";
-    for (const std::string& name : class_members(usbmisc)) {
+    for (const std::string& name : sysfs_folder_names(usbmisc)) {
         if (name.rfind("lp", 0) != 0) {
             continue;
         }
@@ -67,8 +44,8 @@ ConnectedDevices find_connected_devices() {
         // serial number.
         const fs::path interface = usbmisc / name / "device";
         devices.usb_printers.push_back({name, "/dev/usb/" + name,
-                                        read_attribute(interface / "ieee1284_id"),
-                                        read_attribute(interface / ".." / "serial")});
+                                        read_sysfs_attribute(interface / "ieee1284_id"),
+                                        read_sysfs_attribute(interface / ".." / "serial")});
     }
     for (const UsbPrinterInterface& printer : find_usb_printer_interfaces()) {
         if (printer.held_by_kernel_driver) {
@@ -82,7 +59,7 @@ ConnectedDevices find_connected_devices() {
         devices.usb_printers.push_back(std::move(found));
     }
     const fs::path tty = "/sys/class/tty";
-    for (const std::string& name : class_members(tty)) {
+    for (const std::string& name : sysfs_folder_names(tty)) {
         if (is_serial_hardware(name, tty / name)) {
             devices.serial_ports.push_back(name);
         }

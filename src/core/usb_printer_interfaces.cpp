@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <tuple>
 
 namespace {
 
@@ -15,21 +14,10 @@ namespace fs = std::filesystem;
 constexpr int printer_class = 7;
 constexpr int printer_subclass = 1;
 
-std::string read_attribute(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string value = text.str();
-    while (!value.empty() && (value.back() == '\n' || value.back() == '\0')) {
-        value.pop_back();
-    }
-    return value;
-}
-
 // sysfs writes bInterfaceClass and its kin in hexadecimal, busnum and its kin in
 // decimal, some with leading blanks; -1 where the attribute is missing or no number.
 int number_attribute(const fs::path& file, int base) {
-    const std::string text = read_attribute(file);
+    const std::string text = read_sysfs_attribute(file);
     const char* first = text.data();
     const char* last = text.data() + text.size();
     while (first != last && *first == ' ') {
@@ -47,19 +35,9 @@ bool is_printer_interface(const fs::path& interface) {
            protocol >= 1 && protocol <= 3;
 }
 
-std::vector<std::string> folder_names(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        names.push_back(it->path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The printer-class driver's node below the interface, when it holds it.
 std::string printer_node_of(const fs::path& interface) {
-    for (const std::string& name : folder_names(interface / "usbmisc")) {
+    for (const std::string& name : sysfs_folder_names(interface / "usbmisc")) {
         if (name.rfind("lp", 0) == 0) {
             return "/dev/usb/" + name;
         }
@@ -84,6 +62,27 @@ std::vector<int> port_numbers(const std::string& port) {
 }
 
 }  // namespace
+
+std::string read_sysfs_attribute(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string value = text.str();
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\0')) {
+        value.pop_back();
+    }
+    return value;
+}
+
+std::vector<std::string> sysfs_folder_names(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string usb_device_node(int bus, int address) {
     char node[32];
@@ -110,7 +109,7 @@ UsbAddress usb_address_of_device_node(const std::string& path) {
 
 std::vector<UsbPrinterInterface> find_usb_printer_interfaces(const fs::path& usb_devices) {
     std::vector<UsbPrinterInterface> printers;
-    for (const std::string& port : folder_names(usb_devices)) {
+    for (const std::string& port : sysfs_folder_names(usb_devices)) {
         // Interfaces ("1-2:1.0") and root hubs ("usb1") are not devices on a port.
         if (port.find(':') != std::string::npos || port.rfind("usb", 0) == 0) {
             continue;
@@ -126,7 +125,7 @@ std::vector<UsbPrinterInterface> find_usb_printer_interfaces(const fs::path& usb
         }
         const std::string prefix = port + ":" + std::to_string(printer.configuration) + ".";
         bool found = false;
-        for (const std::string& name : folder_names(device)) {
+        for (const std::string& name : sysfs_folder_names(device)) {
             const fs::path interface = device / name;
             if (name.rfind(prefix, 0) != 0 || !is_printer_interface(interface)) {
                 continue;
@@ -144,9 +143,9 @@ std::vector<UsbPrinterInterface> find_usb_printer_interfaces(const fs::path& usb
             continue;
         }
         printer.device_node = usb_device_node(printer.bus, printer.address);
-        printer.manufacturer = read_attribute(device / "manufacturer");
-        printer.product = read_attribute(device / "product");
-        printer.serial_number = read_attribute(device / "serial");
+        printer.manufacturer = read_sysfs_attribute(device / "manufacturer");
+        printer.product = read_sysfs_attribute(device / "product");
+        printer.serial_number = read_sysfs_attribute(device / "serial");
         printers.push_back(std::move(printer));
     }
     std::sort(printers.begin(), printers.end(), [](const auto& a, const auto& b) {

@@ -46,3 +46,9 @@ UsbAddress usb_address_of_device_node(const std::string& path);
 
 // The node of a device: bus 1, address 2 → "/dev/bus/usb/001/002".
 std::string usb_device_node(int bus, int address);
+
+// A sysfs attribute's text without its trailing line end; empty when unreadable.
+std::string read_sysfs_attribute(const std::filesystem::path& file);
+
+// The names in a sysfs folder, sorted; none when it is missing or unreadable.
+std::vector<std::string> sysfs_folder_names(const std::filesystem::path& folder);
