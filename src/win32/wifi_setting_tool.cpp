@@ -85,7 +85,7 @@ WifiSettingTool::WifiSettingTool(HWND master)
     networks = std::make_unique<NetworkNameBox>(ssid_entry, master, networks_read_message);
     printers = std::make_unique<PrinterBox>(printer_box, master, printers_read_message);
     // The printers first (a click needs them), the networks once they have come: two
-    // threads started at once deadlock the 32-bit program under qemu-i386 (README).
+    // threads started at once deadlock the 32-bit program under qemu-i386 (docs/DEVELOPING.md).
     printers->refresh();
 }
 
