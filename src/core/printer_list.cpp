@@ -107,6 +107,13 @@ std::string shown_label(const PrinterEntry& entry, const Translate& translate) {
     return *entry.name.source == '\0' ? entry.label : shown(entry.name, translate);
 }
 
+std::optional<std::string> device_option_value(const PrinterEntry& entry) {
+    if (entry.choice.kind != PrinterChoice::Kind::usb_device) {
+        return std::nullopt;
+    }
+    return entry.choice.name;
+}
+
 PrinterList list_printers() {
     bool opens_usb_device = false;
     try {

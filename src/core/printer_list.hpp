@@ -50,6 +50,11 @@ struct PrinterEntry {
 // The entry's label as a window shows it, through its translation point.
 std::string shown_label(const PrinterEntry& entry, const Translate& translate);
 
+// The value to give the command line's --device for the entry's printer: its node,
+// "/dev/usb/lp0" or "/dev/bus/usb/001/005". None for an entry that names no one USB
+// printer ("USB", whichever the library finds) and for a serial port.
+std::optional<std::string> device_option_value(const PrinterEntry& entry);
+
 struct PrinterList {
     std::vector<PrinterEntry> entries;
     // None when two or more USB printers leave the choice to the operator.

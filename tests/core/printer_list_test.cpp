@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <utility>
-
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device_id.hpp"
@@ -184,6 +184,22 @@ TEST(PrinterListTest, PrintersWithoutANodeAreNamedByTheirPort) {
     EXPECT_EQ(list.entries[1].choice.name, "/dev/bus/usb/001/005");
     EXPECT_EQ(list.entries[2].serial_number, "S1");
     EXPECT_EQ(make_printer_list({{nameless}, {}}, true).chosen, 0u);
+}
+
+// What the command line takes to reach each listed printer: a node for --device,
+// nothing for the library's own choice or a serial port.
+TEST(PrinterListTest, EachUsbPrinterHasItsDeviceOptionValue) {
+    FoundUsbPrinter by_port{"1-4", "/dev/bus/usb/001/005", "MFG:Zebra;MDL:ZD 1;", ""};
+    by_port.by_port = true;
+    const PrinterList named = make_printer_list({{by_port, kitchen}, {"ttyUSB0"}}, true);
+    std::vector<std::optional<std::string>> values;
+    for (const PrinterEntry& entry : named.entries) {
+        values.push_back(device_option_value(entry));
+    }
+    EXPECT_EQ(values, (std::vector<std::optional<std::string>>{
+                          "/dev/usb/lp1", "/dev/bus/usb/001/005", std::nullopt}));
+    const PrinterList maker = make_printer_list({{kitchen}, {}}, false);
+    EXPECT_EQ(device_option_value(maker.entries.at(0)), std::nullopt);
 }
 
 TEST(PrinterListTest, SerialPortsSortByNameThenNumber) {
