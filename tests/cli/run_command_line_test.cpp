@@ -73,6 +73,7 @@ TEST_F(RunCommandLineTest, AWriteNotDoneExitsWith1) {
         output.out().find("USB: Not sent (192.168.1.100): the printer did not take the settings\n"),
         std::string::npos)
         << output.out();
+    ASSERT_FALSE(driver.function_names().empty());
     EXPECT_EQ(driver.function_names().back(), "uniClose");
 }
 

@@ -223,7 +223,9 @@ TEST_F(ClickFlowTest, ACloseDuringASendWaitsForItsOutcome) {
     EXPECT_EQ(window.closes, 0);
     window.finish_send(flow);
     // The outcome is shown, the printer has seen its close, then the window closes once.
+    ASSERT_FALSE(window.statuses.empty());
     EXPECT_EQ(window.statuses.back().rfind("Sent to the printer at ", 0), 0u);
+    ASSERT_FALSE(driver.function_names().empty());
     EXPECT_EQ(driver.function_names().back(), "uniClose");
     EXPECT_EQ(window.closes, 1);
     EXPECT_TRUE(flow.may_close());
@@ -233,6 +235,7 @@ TEST_F(ClickFlowTest, ASendWhoseWriteIsRefusedSaysWhy) {
     driver.reset_with_write_result(7, 0);
     flow.click();
     window.finish_send(flow);
+    ASSERT_FALSE(window.statuses.empty());
     EXPECT_EQ(window.statuses.back(), "Not sent: the printer did not take the settings");
     EXPECT_EQ(window.busy, false);
     EXPECT_EQ(output.out().find("Send succeed"), std::string::npos);
@@ -247,6 +250,7 @@ TEST_F(ClickFlowTest, TheStatusNamesTheAddressSent) {
     window.form.ip = "192.168.1.57";
     flow.click();
     window.finish_send(flow);
+    ASSERT_FALSE(window.statuses.empty());
     const std::string& status = window.statuses.back();
     EXPECT_EQ(status.rfind("Sent to the printer at ", 0), 0u) << status;
     EXPECT_EQ(status.substr(status.size() - 16), " (192.168.1.57).") << status;
@@ -320,6 +324,7 @@ TEST_F(ClickFlowTest, OnlyAnAddressThatReachedAPrinterIsRemembered) {
     window.printer = usb_printer("lp0", "");
     flow.click();
     window.finish_send(flow);
+    ASSERT_FALSE(window.statuses.empty());
     EXPECT_EQ(window.statuses.back(), "Not sent: the printer did not take the settings");
 
     driver.reset();
@@ -340,6 +345,7 @@ TEST_F(ClickFlowTest, EveryTextShownGoesThroughTheTranslationPoint) {
     window.form.ssid = "Office";
     window.printer.reset();
     flow.click();
+    ASSERT_FALSE(window.errors.empty());
     EXPECT_EQ(window.errors.back(), "\u00abPlease choose the printer!\u00bb");
 
     window.printer = usb_printer("lp0", "");
@@ -351,8 +357,10 @@ TEST_F(ClickFlowTest, EveryTextShownGoesThroughTheTranslationPoint) {
     EXPECT_EQ(window.questions[0],
               "\u00abCheck the settings\u00bb|\u00abGateway: 10.0.0.1 is not in the printer's "
               "network 192.168.1.0/24.\u00bb\n\n\u00abSend anyway?\u00bb");
+    ASSERT_FALSE(window.statuses.empty());
     EXPECT_EQ(window.statuses.back(), "\u00abSending\u2026\u00bb");
     window.finish_send(flow);
+    ASSERT_FALSE(window.statuses.empty());
     const std::string& status = window.statuses.back();
     EXPECT_EQ(status.rfind("\u00abSent to the printer at ", 0), 0u) << status;
     EXPECT_EQ(status.substr(status.size() - 19), " (192.168.1.100).\u00bb") << status;
@@ -374,6 +382,7 @@ TEST_F(ClickFlowTest, EveryTextShownGoesThroughTheTranslationPoint) {
     window.form.gateway = "192.168.1.1";
     flow.click();
     window.finish_send(flow);
+    ASSERT_FALSE(window.statuses.empty());
     EXPECT_EQ(window.statuses.back(),
               "\u00abNot sent: \u00abthe printer did not take the settings\u00bb\u00bb");
 }

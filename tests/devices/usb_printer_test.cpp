@@ -84,6 +84,7 @@ class UsbPrinterTest : public QObject {
         QCOMPARE(printer.received(), block + '\0' + block + '\0');
         QVERIFY(printer.saw(USBDEVFS_CLAIMINTERFACE));
         QVERIFY(printer.saw(USBDEVFS_SETINTERFACE));
+        QVERIFY(!printer.requests().empty());
         QCOMPARE(printer.requests().back(), static_cast<unsigned long>(USBDEVFS_RELEASEINTERFACE));
         // More than one transfer's worth.
         const std::string large(10000, '\x55');
@@ -112,6 +113,7 @@ class UsbPrinterTest : public QObject {
                      .arg(block.size()));
         QVERIFY(printer.saw(USBDEVFS_DISCARDURB));
         QCOMPARE(MockUsbPrinter::serve_while([&] { return driver.uniClose(handle); }), 1);
+        QVERIFY(!printer.requests().empty());
         QCOMPARE(printer.requests().back(), static_cast<unsigned long>(USBDEVFS_RELEASEINTERFACE));
     }
 
