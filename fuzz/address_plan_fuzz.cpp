@@ -1,9 +1,97 @@
-// The command line's address plan for a row of printers: whatever it is given, a plan
-// it accepts never gives two printers one address, and a counted-up plan stays in the
-// network, off its broadcast address and off the gateway.
+// The command line's address plan for a row of printers, against a plan worked out
+// here on its own (addresses read with sscanf and written with inet_ntop): whether it
+// is accepted, and which address each printer gets, the first of a counted-up row
+// included. An accepted plan never gives two printers one address.
+#include <arpa/inet.h>
+
+#include <cstdio>
+#include <optional>
+
 #include "address_plan.hpp"
 #include "fuzz_input.hpp"
-#include "ipv4.hpp"
+
+namespace {
+
+// Four decimal parts of one to three digits, each at most 255; leading zeros are
+// read as decimal, as the form reads them.
+std::optional<std::uint32_t> read_address(const std::string& text) {
+    if (text.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    char parts[4][4] = {};
+    int consumed = -1;
+    if (std::sscanf(text.c_str(), "%3[0-9].%3[0-9].%3[0-9].%3[0-9]%n", parts[0], parts[1], parts[2],
+                    parts[3], &consumed) != 4 ||
+        consumed != static_cast<int>(text.size())) {
+        return std::nullopt;
+    }
+    std::uint32_t address = 0;
+    for (const char* part : parts) {
+        const unsigned long value = std::strtoul(part, nullptr, 10);
+        if (value > 255) {
+            return std::nullopt;
+        }
+        address = address << 8 | static_cast<std::uint32_t>(value);
+    }
+    return address;
+}
+
+std::string written(std::uint32_t address) {
+    in_addr binary{htonl(address)};
+    char text[INET_ADDRSTRLEN] = {};
+    PROPERTY(inet_ntop(AF_INET, &binary, text, sizeof text) != nullptr);
+    return text;
+}
+
+bool same(const std::string& a, const std::string& b) {
+    const auto first = read_address(a);
+    const auto second = read_address(b);
+    return first && second ? *first == *second : a == b;
+}
+
+// The addresses the printers must get, or nothing when the plan must be refused.
+std::optional<std::vector<std::string>> expected_plan(std::size_t printers,
+                                                      const std::vector<std::string>& ips,
+                                                      bool consecutive, const std::string& netmask,
+                                                      const std::string& gateway) {
+    if (!consecutive) {
+        if (ips.size() != printers) {
+            return std::nullopt;
+        }
+        for (std::size_t a = 0; a < ips.size(); ++a) {
+            for (std::size_t b = a + 1; b < ips.size(); ++b) {
+                if (same(ips[a], ips[b])) {
+                    return std::nullopt;
+                }
+            }
+        }
+        return ips;
+    }
+    const auto first = read_address(ips.front());
+    const auto mask = read_address(netmask);
+    if (ips.size() != 1 || !first || !mask) {
+        return std::nullopt;
+    }
+    // A netmask is a run of ones from the top: as many as it has ones in all.
+    const int ones = __builtin_popcount(*mask);
+    if (ones == 0 || *mask != ~std::uint32_t{0} << (32 - ones)) {
+        return std::nullopt;
+    }
+    const std::uint64_t last_in_network = (*first & *mask) | ~*mask;
+    const auto gateway_address = read_address(gateway);
+    std::vector<std::string> addresses{ips.front()};
+    for (std::size_t i = 1; i < printers; ++i) {
+        const std::uint64_t next = std::uint64_t{*first} + i;
+        if (next > last_in_network || (next == last_in_network && ones < 31) ||
+            (gateway_address && next == *gateway_address)) {
+            return std::nullopt;
+        }
+        addresses.push_back(written(static_cast<std::uint32_t>(next)));
+    }
+    return addresses;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {
@@ -22,33 +110,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const AddressPlan plan = plan_addresses(printers, ips, consecutive, netmask, gateway);
-    if (!plan.error.empty()) {
+    const auto expected = expected_plan(printer_count, ips, consecutive, netmask, gateway);
+    PROPERTY(plan.error.empty() == expected.has_value());
+    if (!expected) {
         PROPERTY(plan.sends.empty());
         return 0;
     }
     PROPERTY(plan.sends.size() == printers.size());
     for (std::size_t a = 0; a < plan.sends.size(); ++a) {
         PROPERTY(plan.sends[a].printer.name == printers[a].name);
+        PROPERTY(plan.sends[a].ip == (*expected)[a]);
         for (std::size_t b = a + 1; b < plan.sends.size(); ++b) {
-            PROPERTY(!same_address(plan.sends[a].ip, plan.sends[b].ip));
-        }
-    }
-    if (consecutive && plan.sends.size() > 1) {
-        const auto mask = parse_ipv4(netmask);
-        const auto first = parse_ipv4(plan.sends[0].ip);
-        PROPERTY(mask && first);
-        const std::uint32_t network = *first & *mask;
-        const std::uint32_t broadcast = network | ~*mask;
-        for (std::size_t i = 1; i < plan.sends.size(); ++i) {
-            const auto address = parse_ipv4(plan.sends[i].ip);
-            PROPERTY(address && *address == *first + i);
-            PROPERTY((*address & *mask) == network);
-            PROPERTY(*address != broadcast || prefix_length(*mask) >= 31);
-            PROPERTY(!parse_ipv4(gateway) || *address != *parse_ipv4(gateway));
-        }
-    } else {
-        for (std::size_t i = 0; i < plan.sends.size(); ++i) {
-            PROPERTY(plan.sends[i].ip == ips[i] || (ips.size() == 1 && i == 0));
+            PROPERTY(!same(plan.sends[a].ip, plan.sends[b].ip));
         }
     }
     return 0;

@@ -1,8 +1,12 @@
-// The five values as a front end hands them over, cut at 0xFF. A form the rules accept
-// gives a block of exactly three CR LF lines that carry the values unchanged; the
-// value checks never fail on any form, and their IPv4 rule agrees with inet_pton.
+// The five values as a front end hands them over, cut at 0xFF. The form is refused
+// exactly when glibc's iconv says (an empty value, text that is no UTF-8, a control
+// character among the decoded characters); a form the rules accept gives a block of
+// exactly three CR LF lines that carry the values unchanged; the value checks never
+// fail on any form, and their IPv4 rule agrees with inet_pton.
 #include <arpa/inet.h>
+#include <iconv.h>
 
+#include "form_texts.hpp"
 #include "fuzz_input.hpp"
 #include "ipv4.hpp"
 #include "send_cycle.hpp"
@@ -28,6 +32,51 @@ void agrees_with_inet_pton(const std::string& text) {
     }
 }
 
+// The value's characters as iconv decodes them, or nothing when it is no UTF-8.
+std::optional<std::u32string> decoded(const std::string& value) {
+    iconv_t converter = iconv_open("UTF-32LE", "UTF-8");
+    PROPERTY(converter != reinterpret_cast<iconv_t>(-1));
+    std::string input(value);
+    std::u32string output(value.size() + 1, U'\0');
+    char* in = input.data();
+    char* out = reinterpret_cast<char*>(output.data());
+    std::size_t in_left = input.size();
+    std::size_t out_left = output.size() * sizeof(char32_t);
+    const bool ok =
+        iconv(converter, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1);
+    iconv_close(converter);
+    if (!ok) {
+        return std::nullopt;
+    }
+    output.resize(output.size() - out_left / sizeof(char32_t));
+    return output;
+}
+
+// Which refusal the form must get, checked in the order the rules apply.
+const char* expected_refusal(const std::vector<std::string>& values) {
+    for (const std::string& value : values) {
+        if (value.empty()) {
+            return form_texts::incomplete_error;
+        }
+    }
+    std::vector<std::u32string> characters;
+    for (const std::string& value : values) {
+        const auto text = decoded(value);
+        if (!text) {
+            return form_texts::invalid_text_error;
+        }
+        characters.push_back(*text);
+    }
+    for (const std::u32string& text : characters) {
+        for (const char32_t character : text) {
+            if (character < 0x20 || (character >= 0x7F && character <= 0x9F)) {
+                return form_texts::control_characters_error;
+            }
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -37,11 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string* address : {&settings.ip, &settings.netmask, &settings.gateway}) {
         agrees_with_inet_pton(*address);
     }
-    if (form_error(settings) != nullptr) {
+    const char* refusal = form_error(settings);
+    const char* expected_error = expected_refusal(parts);
+    PROPERTY((refusal == nullptr) == (expected_error == nullptr));
+    PROPERTY(refusal == nullptr || std::string(refusal) == expected_error);
+    if (refusal != nullptr) {
         return 0;
-    }
-    for (const std::string& value : parts) {
-        PROPERTY(is_valid_utf8(value) && !has_control_characters(value) && !value.empty());
     }
     const std::vector<ValueProblem> problems = check_values(settings);
     for (std::size_t i = 1; i < problems.size(); ++i) {
