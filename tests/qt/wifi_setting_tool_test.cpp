@@ -274,6 +274,10 @@ void WifiSettingToolTest::return_key_does_not_press_the_button() {
         QTest::keyClick(target, Qt::Key_Return);
         QTest::keyClick(target, Qt::Key_Enter);
     }
+    // A send would run on a worker thread and reach the driver later: no send may be
+    // running, and the status line has nothing to say.
+    QVERIFY(!window.tool.is_sending());
+    QCOMPARE(window.status(), QString());
     QVERIFY(driver.calls().empty());
 }
 
@@ -304,13 +308,14 @@ void WifiSettingToolTest::window_answers_while_a_send_runs() {
     QVERIFY(!window.button()->isEnabled());
     QCOMPARE(window.status(), QString("Sending\u2026"));
     QCOMPARE(window.master->cursor().shape(), Qt::BusyCursor);
-    // The UI thread goes on: its timers fire while the write is held.
+    // The UI thread goes on: its timers fire while the write is held. (How long it may
+    // stall is measured by the stall benchmark, not here.)
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
     timer.start(1);
-    QTest::qWait(300);
-    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    QVERIFY2(QTest::qWaitFor([&ticks] { return ticks >= 10; }, 20000),
+             qPrintable(QString::number(ticks)));
     // A second click cannot start a second cycle.
     QTest::mouseClick(window.button(), Qt::LeftButton);
     window.tool.set_wifi();
