@@ -10,6 +10,7 @@
 
 #include "captured_output.hpp"
 #include "kernel_objects.hpp"
+#include "prerequisite.hpp"
 #include "printer.hpp"
 #include "printer_node.hpp"
 #include "send_cycle.hpp"
@@ -23,8 +24,8 @@ class UsbCompletionTest : public testing::Test {
   protected:
     void SetUp() override {
         if (!node.available()) {
-            GTEST_SKIP() << "no FUSE here, so no stand-in for a USB printer node: "
-                         << node.why_unavailable();
+            SKIP_OR_FAIL_WITHOUT("no FUSE here, so no stand-in for a USB printer node: " +
+                                 node.why_unavailable());
         }
         setenv("TAVROLINK_USB_DEVICE", node.path().c_str(), 1);
     }

@@ -6,11 +6,16 @@
 # tag that systemd-logind acts on; other devices do not; the rule parses cleanly and
 # is read before 73-seat-late.rules.
 #
-# usage: udev_rule_test.sh RULES_FILE   (as root: it mounts; exits 77 where it cannot)
+# usage: udev_rule_test.sh RULES_FILE   (as root: it mounts; exits 77 where it cannot,
+# and fails instead under CI, where the scripts provide all it needs)
 set -euo pipefail
 rules=$(realpath "$1")
 
 if [ "$(id -u)" -ne 0 ] || ! command -v udevadm >/dev/null || ! command -v umockdev-run >/dev/null; then
+  if [ "${CI:-}" = true ]; then
+    echo "FAIL: needs root, udevadm and umockdev-run, which CI provides" >&2
+    exit 1
+  fi
   echo "SKIP: needs root, udevadm and umockdev-run"
   exit 77
 fi
