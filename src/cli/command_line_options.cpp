@@ -56,8 +56,12 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
     app.footer(
         "The passphrase is read from standard input or a file, never from the command line. "
         "Each printer gets one connection: the diagnostic lines of the send, then one result "
-        "line.\n\nExit status: 0 when every printer reported the write done, 1 when any did "
-        "not, 2 for a usage or input error (nothing was sent).");
+        "line. With --wait, one more line per printer says whether it answered on the network "
+        "at its new address. Without --wait nothing is sent to the network.\n\nExit status: 0 "
+        "when every printer reported the write done (and, with --wait, answered on the "
+        "network), 1 when any did not take the write, 2 for a usage or input error (nothing "
+        "was sent), 3 when every printer took the write but, with --wait, some did not answer "
+        "on the network in time.");
     app.add_option("--ssid", options.ssid, "The network's name (SSID)")
         ->required()
         ->type_name("NAME");
@@ -103,9 +107,17 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
     app.add_flag("--dry-run", options.dry_run,
                  "Print which printer gets which address, and each block (passphrase masked) "
                  "with its size; send nothing");
+    app.add_option("--wait", options.wait_seconds,
+                   "After the sends, wait up to SECONDS in all for the printers to answer on the "
+                   "network at their new addresses (a TCP connection to port 9100, tried once a "
+                   "second, by any route); before them, make sure nothing answers at those "
+                   "addresses yet")
+        ->type_name("SECONDS")
+        ->check(CLI::PositiveNumber);
     app.add_flag("--force", options.force,
                  "Send even when a value looks wrong (an address that is no IPv4 address, a "
-                 "gateway outside the network, a passphrase WPA does not allow, ...)");
+                 "gateway outside the network, a passphrase WPA does not allow, something that "
+                 "already answers at the address with --wait, ...)");
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {

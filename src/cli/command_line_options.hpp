@@ -25,6 +25,9 @@ struct CommandLineOptions {
     std::vector<std::string> devices;
     bool dry_run = false;
     bool force = false;
+    // --wait: look at each address before the sends, and watch for the printers on the
+    // network after them for this long.
+    std::optional<int> wait_seconds;
 };
 
 struct ParsedCommandLine {

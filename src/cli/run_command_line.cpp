@@ -9,12 +9,14 @@
 
 #include "address_plan.hpp"
 #include "command_line_options.hpp"
+#include "network_wait.hpp"
 #include "passphrase_line.hpp"
 #include "printer_choice.hpp"
 #include "printer_list.hpp"
 #include "send_cycle.hpp"
 #include "utf8.hpp"
 #include "value_checks.hpp"
+#include "watch_texts.hpp"
 #include "wifi_settings.hpp"
 
 namespace {
@@ -153,6 +155,21 @@ int run_command_line(const std::vector<std::string>& arguments) {
         }
         add_new_lines(problems, lines);
     }
+    // With --wait, a device that already answers at an address would be taken for the
+    // printer given it.
+    std::vector<bool> answered_before(plan.sends.size(), false);
+    if (options.wait_seconds) {
+        std::vector<std::string> addresses;
+        for (const PlannedSend& send : plan.sends) {
+            addresses.push_back(send.ip);
+        }
+        answered_before = answering_now(addresses);
+        for (std::size_t index = 0; index < addresses.size(); ++index) {
+            if (answered_before[index]) {
+                problems.push_back(english({watch_texts::already_answers, {addresses[index]}}));
+            }
+        }
+    }
     for (const std::string& problem : problems) {
         report_error(options.force ? "warning: " + problem : problem);
     }
@@ -174,11 +191,24 @@ int run_command_line(const std::vector<std::string>& arguments) {
         return exit_all_sent;
     }
     bool all_sent = true;
+    std::vector<WatchedPrinter> watched;
     for (std::size_t index = 0; index < plan.sends.size(); ++index) {
         const PlannedSend& send = plan.sends[index];
         const SendOutcome outcome = send_to(send.printer, compose_wifi_block(each_settings[index]));
         all_sent = all_sent && outcome.sent;
         std::cout << describe(send.printer) << ": " << result_text(outcome, send.ip) << std::endl;
+        if (outcome.sent) {
+            watched.push_back({describe(send.printer), send.ip, PrinterWatch::Clock::now(),
+                               answered_before[index]});
+        }
     }
-    return all_sent ? exit_all_sent : exit_not_sent;
+    bool all_answered = true;
+    if (options.wait_seconds && !watched.empty()) {
+        all_answered =
+            watch_side_by_side(watched, std::chrono::seconds(*options.wait_seconds), std::cout);
+    }
+    if (!all_sent) {
+        return exit_not_sent;
+    }
+    return all_answered ? exit_all_sent : exit_not_answered;
 }

@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
-// Exit statuses: every printer reported the write done; some did not; the command
-// line or its input was wrong and nothing was sent.
+// Exit statuses: every printer reported the write done (and, with --wait, answered on
+// the network); some did not; the command line or its input was wrong and nothing was
+// sent; with --wait, every write was done but some printer did not answer in time.
 inline constexpr int exit_all_sent = 0;
 inline constexpr int exit_not_sent = 1;
 inline constexpr int exit_usage = 2;
+inline constexpr int exit_not_answered = 3;
 
 // Runs the command line given by `arguments` (after the program's name): reads the
-// passphrase, checks the values, then runs one send cycle per printer. The cycles'
-// diagnostic lines and one result line per printer go to standard output; each
-// error is one line on standard error that starts with the program's name.
+// passphrase, checks the values, then runs one send cycle per printer (and with --wait
+// watches for the printers on the network). The cycles' diagnostic lines and one
+// result line per printer (and one watch line) go to standard output; each error is
+// one line on standard error that starts with the program's name.
 int run_command_line(const std::vector<std::string>& arguments);

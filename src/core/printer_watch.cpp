@@ -16,12 +16,13 @@ std::string whole_seconds(std::chrono::steady_clock::duration duration) {
 }  // namespace
 
 PrinterWatch::PrinterWatch(std::string address, std::string network, TimePoint sent,
-                           std::chrono::seconds limit)
+                           std::chrono::seconds limit, std::optional<TimePoint> start)
     : address(std::move(address)),
       network(std::move(network)),
       sent(sent),
       limit_(limit),
-      next_look(sent) {}
+      deadline(start.value_or(sent) + limit),
+      next_look(start.value_or(sent)) {}
 
 PrinterWatch PrinterWatch::cannot_tell(std::string address, TimePoint sent) {
     PrinterWatch watch(std::move(address), {}, sent, std::chrono::seconds(0));
@@ -30,7 +31,7 @@ PrinterWatch PrinterWatch::cannot_tell(std::string address, TimePoint sent) {
 }
 
 bool PrinterWatch::look_due(TimePoint now) const {
-    return state_ == State::watching && !looking && now >= next_look && now < sent + limit_;
+    return state_ == State::watching && !looking && now >= next_look && now < deadline;
 }
 
 void PrinterWatch::look_started(TimePoint now) {
@@ -62,7 +63,7 @@ void PrinterWatch::look_finished(LookResult result, TimePoint now) {
 }
 
 void PrinterWatch::update(TimePoint now) {
-    if (state_ == State::watching && !looking && now >= sent + limit_) {
+    if (state_ == State::watching && !looking && now >= deadline) {
         state_ = State::gave_up;
     }
 }
@@ -75,7 +76,7 @@ std::optional<PrinterWatch::TimePoint> PrinterWatch::next_step() const {
     if (state_ != State::watching || looking) {
         return std::nullopt;
     }
-    return std::min(next_look, sent + limit_);
+    return std::min(next_look, deadline);
 }
 
 Message PrinterWatch::message(TimePoint now) const {

@@ -34,10 +34,12 @@ class PrinterWatch {
         cancelled,
     };
 
-    // Watches `address` ("192.168.1.100", in `network`, "192.168.1.0/24") from `sent`,
-    // the moment its send ended, for at most `limit`.
+    // Watches `address` ("192.168.1.100", in `network`, "192.168.1.0/24") after its send,
+    // which ended at `sent`: looks from `start` (the send's end, unless given) for at
+    // most `limit`. The seconds it tells are counted from the send.
     PrinterWatch(std::string address, std::string network, TimePoint sent,
-                 std::chrono::seconds limit = default_limit);
+                 std::chrono::seconds limit = default_limit,
+                 std::optional<TimePoint> start = std::nullopt);
     // No watch: something answered at `address` before the send.
     static PrinterWatch cannot_tell(std::string address, TimePoint sent);
 
@@ -70,6 +72,7 @@ class PrinterWatch {
     std::string network;
     TimePoint sent;
     std::chrono::seconds limit_;
+    TimePoint deadline;
     State state_ = State::watching;
     bool looking = false;
     int looks_finished = 0;

@@ -84,6 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
             {"--ssid", "Shop", "--password-stdin", "--serial", "COM3", "--device", "/dev/usb/lp0"},
             Action::usage_error,
             "excludes"},
+        OptionsCase{"wait_zero",
+                    {"--ssid", "Shop", "--password-stdin", "--wait", "0"},
+                    Action::usage_error,
+                    "--wait"},
+        OptionsCase{"wait_not_a_number",
+                    {"--ssid", "Shop", "--password-stdin", "--wait", "2m"},
+                    Action::usage_error,
+                    "--wait"},
         OptionsCase{"list", {"--list"}, Action::list},
         OptionsCase{"list_with_more",
                     {"--list", "--ssid", "Shop"},
@@ -108,13 +116,15 @@ TEST(CommandLineOptionsTest, DefaultsAreTheWindowsInitialValues) {
     EXPECT_TRUE(options.devices.empty());
     EXPECT_FALSE(options.dry_run);
     EXPECT_FALSE(options.force);
+    // Nothing touches the network unless asked.
+    EXPECT_FALSE(options.wait_seconds);
 }
 
 TEST(CommandLineOptionsTest, EveryOptionLandsInItsField) {
-    const ParsedCommandLine parsed =
-        parse_command_line({"--ip", "10.0.0.5", "--netmask", "255.0.0.0", "--gateway", "10.0.0.1",
-                            "--ssid", "Caf\xC3\xA9 2", "--password-file", "/run/psk", "--device",
-                            "/dev/usb/lp1", "--device", "/dev/usb/lp0", "--dry-run", "--force"});
+    const ParsedCommandLine parsed = parse_command_line(
+        {"--ip", "10.0.0.5", "--netmask", "255.0.0.0", "--gateway", "10.0.0.1", "--ssid",
+         "Caf\xC3\xA9 2", "--password-file", "/run/psk", "--device", "/dev/usb/lp1", "--device",
+         "/dev/usb/lp0", "--dry-run", "--force", "--wait", "90"});
     ASSERT_EQ(parsed.action, Action::run) << parsed.text;
     const CommandLineOptions& options = parsed.options;
     EXPECT_EQ(options.ips, std::vector<std::string>{"10.0.0.5"});
@@ -125,6 +135,7 @@ TEST(CommandLineOptionsTest, EveryOptionLandsInItsField) {
     EXPECT_EQ(options.devices, (std::vector<std::string>{"/dev/usb/lp1", "/dev/usb/lp0"}));
     EXPECT_TRUE(options.dry_run);
     EXPECT_TRUE(options.force);
+    EXPECT_EQ(options.wait_seconds, 90);
 
     const ParsedCommandLine serial = parse_command_line(
         {"--ssid", "Shop", "--password-stdin", "--serial", "ttyUSB0", "--baud", "115200"});
@@ -149,7 +160,7 @@ TEST(CommandLineOptionsTest, HelpNamesEveryOptionAndVersionTheProgram) {
     const std::string help = parse_command_line({"--help"}).text;
     for (const char* option : {"--ssid", "--password-stdin", "--password-file", "--ip", "--netmask",
                                "--gateway", "--serial", "--baud", "--device", "--list", "--dry-run",
-                               "--force", "--consecutive", "--help", "--version"}) {
+                               "--force", "--consecutive", "--wait", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(parse_command_line({"--version"}).text, "wifi-setting-tool 1.0.0");

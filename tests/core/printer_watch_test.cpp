@@ -100,6 +100,23 @@ TEST(PrinterWatchTest, ALookStartedBeforeTheLimitCountsWhenItAnswersAfterIt) {
               "192.168.1.100 answers on the network (3 s after the send).");
 }
 
+TEST(PrinterWatchTest, AWatchThatStartsLaterCountsFromTheSendAndWaitsItsLimitFromTheStart) {
+    // The first of a row of printers, watched once the last has been sent.
+    PrinterWatch watch("192.168.1.100", "192.168.1.0/24", sent, seconds(3), sent + seconds(2));
+    EXPECT_FALSE(watch.look_due(sent + seconds(1)));
+    EXPECT_EQ(watch.next_step(), sent + seconds(2));
+    watch.look_started(sent + seconds(2));
+    watch.look_finished(LookResult::silent, sent + seconds(2));
+    watch.update(sent + milliseconds(4999));
+    EXPECT_TRUE(watch.is_watching());
+    EXPECT_EQ(text(watch, sent + milliseconds(4999)),
+              "Waiting for 192.168.1.100 to answer on the network… 4 s");
+    watch.look_started(sent + seconds(4));
+    watch.look_finished(LookResult::answered, sent + seconds(4));
+    EXPECT_EQ(text(watch, sent + seconds(5)),
+              "192.168.1.100 answers on the network (4 s after the send).");
+}
+
 TEST(PrinterWatchTest, OffTheNetworkAtTheFirstLookItSaysSoOnceAndStops) {
     PrinterWatch watch("192.168.1.100", "192.168.1.0/24", sent);
     const auto starts = drive(

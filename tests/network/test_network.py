@@ -7,8 +7,9 @@ namespace where printers join and leave on the command's orders.
 
     test_network.py [--computer A.B.C.D/N] [--gateway A.B.C.D] -- COMMAND [ARGUMENT...]
 
---gateway gives this computer a default route through that address on the printers'
-side, so that a look at any other network would reach the printers' side, where it is
+The printers' side holds an address of its own in that network, --gateway or else the
+network's last one (192.168.1.254). --gateway also gives this computer a default route
+through it, so that a look at any other network would reach the printers' side, where it is
 counted, instead of failing on the spot.
 
 The command finds the printers' side at TEST_NETWORK_CONTROL (127.0.0.1:PORT, on this
@@ -22,7 +23,7 @@ or "error: ..."):
                           last appeared
 
 An address not joined is a printer that never answers. Exits with the command's
-status; 77 (skipped) when no namespace can be made here.
+status; 77 (skipped) when no namespace can be made here, 1 for that under CI.
 """
 import argparse
 import ctypes
@@ -38,6 +39,7 @@ CONTROL_PORT = 9199
 PRINTER_PORT = 9100
 CLONE_NEWNET = 0x40000000
 PR_SET_PDEATHSIG = 1
+IP_FREEBIND = 15
 INSIDE = "TEST_NETWORK_INSIDE"
 
 
@@ -54,8 +56,13 @@ def enter_own_namespace():
     except FileNotFoundError:
         probe = None
     if probe is None or probe.returncode != 0:
-        print("test_network: no network namespace can be made here (unshare -n needs root, "
-              "unshare -rn user namespaces); skipped", file=sys.stderr)
+        reason = ("no network namespace can be made here (unshare -n needs root, unshare -rn "
+                  "user namespaces)")
+        # Under CI, which runs as root, a missing namespace is a failure, not a skip.
+        if os.environ.get("CI") == "true":
+            print("test_network: FAIL: " + reason, file=sys.stderr)
+            sys.exit(1)
+        print("test_network: " + reason + "; skipped", file=sys.stderr)
         sys.exit(77)
     os.execvpe(command[0], [*command, sys.executable, *sys.argv], environment)
 
@@ -63,7 +70,8 @@ def enter_own_namespace():
 class PrintersSide:
     """The printers' namespace: its addresses on printers0 and their listeners."""
 
-    def __init__(self, control):
+    def __init__(self, control, computer):
+        self.computer = computer
         self.selector = selectors.DefaultSelector()
         self.selector.register(control, selectors.EVENT_READ, ("control", None))
         self.listeners = {}
@@ -81,13 +89,12 @@ class PrintersSide:
         except ValueError:
             return "error: not an IPv4 address"
         if verb in ("join", "refuse"):
-            if address not in self.present:
-                ip("address", "add", address + "/32", "dev", "printers0")
-                self.present.add(address)
-                self.counts[address] = 0
+            # The listener first (bound before its address exists), so that a joining
+            # printer never refuses a connection on its way in.
             if verb == "join" and address not in self.listeners:
                 listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
                 listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+                listener.setsockopt(socket.SOL_IP, IP_FREEBIND, 1)
                 listener.bind((address, PRINTER_PORT))
                 listener.listen(64)
                 listener.setblocking(False)
@@ -95,6 +102,11 @@ class PrintersSide:
                 self.selector.register(listener, selectors.EVENT_READ, ("printer", address))
             if verb == "refuse" and address in self.listeners:
                 self.close_listener(address)
+            if address not in self.present:
+                ip("address", "add", address + "/32", "dev", "printers0")
+                self.present.add(address)
+                self.counts[address] = 0
+                self.announce(address)
             return "ok"
         if verb == "leave":
             if address in self.listeners:
@@ -104,8 +116,28 @@ class PrintersSide:
                 self.present.remove(address)
             return "ok"
         if verb == "connections":
+            # Connections made that the loop has not taken yet count too.
+            if address in self.listeners:
+                self.accept_all(address)
             return str(self.counts.get(address, 0))
         return "error: unknown order " + verb
+
+    def announce(self, address):
+        """Speaks to this computer from the new address, as a device does when it joins:
+        its address resolution learns the address's link at once, instead of waiting
+        for the next retry of a resolution that failed before."""
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as hello:
+            hello.bind((address, 0))
+            hello.sendto(b"", (self.computer, 9))
+
+    def accept_all(self, address):
+        while True:
+            try:
+                connection, _ = self.listeners[address].accept()
+            except BlockingIOError:
+                return
+            self.counts[address] = self.counts.get(address, 0) + 1
+            connection.close()
 
     def close_listener(self, address):
         listener = self.listeners.pop(address)
@@ -121,12 +153,7 @@ class PrintersSide:
                     self.buffers[connection] = b""
                     self.selector.register(connection, selectors.EVENT_READ, ("order", None))
                 elif kind == "printer":
-                    try:
-                        connection, _ = key.fileobj.accept()
-                    except BlockingIOError:
-                        continue
-                    self.counts[detail] += 1
-                    connection.close()
+                    self.accept_all(detail)
                 else:
                     self.read_orders(key.fileobj)
 
@@ -147,7 +174,7 @@ class PrintersSide:
             connection.sendall((answer + "\n").encode())
 
 
-def start_printers_side(computer_network, gateway):
+def start_printers_side(computer, gateway):
     """Forks the printers' side: it takes its control socket on this computer's
     loopback, then moves into a namespace of its own, which printers0 joins."""
     control = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -167,12 +194,12 @@ def start_printers_side(computer_network, gateway):
             os.read(moved_read, 1)
             ip("link", "set", "lo", "up")
             ip("link", "set", "printers0", "up")
-            if gateway:
-                prefix = computer_network.prefixlen
-                ip("address", "add", "%s/%d" % (gateway, prefix), "dev", "printers0")
-            else:
-                ip("route", "add", str(computer_network), "dev", "printers0")
-            PrintersSide(control).serve()
+            # An address of the side's own, which no test uses, keeps the route to this
+            # computer's network while printers come and go (the last address of an
+            # interface takes its routes with it).
+            own = gateway or str(computer.network[-2])
+            ip("address", "add", "%s/%d" % (own, computer.network.prefixlen), "dev", "printers0")
+            PrintersSide(control, str(computer.ip)).serve()
         finally:
             os._exit(1)
     control.close()
@@ -200,7 +227,7 @@ def main():
     ip("link", "add", "name", "computer0", "type", "veth", "peer", "name", "printers0")
     ip("address", "add", str(computer), "dev", "computer0")
     ip("link", "set", "computer0", "up")
-    printers = start_printers_side(computer.network, options.gateway)
+    printers = start_printers_side(computer, options.gateway)
     if options.gateway:
         ip("route", "add", "default", "via", options.gateway, "dev", "computer0")
     environment = dict(os.environ, TEST_NETWORK_CONTROL="127.0.0.1:%d" % CONTROL_PORT,

@@ -1,0 +1,100 @@
+#include "network_wait.hpp"
+
+#include <algorithm>
+#include <future>
+#include <optional>
+#include <thread>
+
+#include "ipv4.hpp"
+#include "network_look.hpp"
+
+namespace {
+
+// Runs the looks on threads of their own, each bounded, and waits for all of them.
+std::vector<LookResult> look_side_by_side(const std::vector<std::uint32_t>& addresses) {
+    std::vector<std::future<LookResult>> looks;
+    for (const std::uint32_t address : addresses) {
+        looks.push_back(std::async(std::launch::async, [address] { return look_at(address); }));
+    }
+    std::vector<LookResult> results;
+    for (auto& look : looks) {
+        results.push_back(look.get());
+    }
+    return results;
+}
+
+}  // namespace
+
+std::vector<bool> answering_now(const std::vector<std::string>& addresses) {
+    std::vector<std::uint32_t> looked_at;
+    std::vector<std::size_t> positions;
+    for (std::size_t index = 0; index < addresses.size(); ++index) {
+        if (const auto address = parse_ipv4(addresses[index])) {
+            looked_at.push_back(*address);
+            positions.push_back(index);
+        }
+    }
+    const std::vector<LookResult> results = look_side_by_side(looked_at);
+    std::vector<bool> answering(addresses.size(), false);
+    for (std::size_t index = 0; index < results.size(); ++index) {
+        answering[positions[index]] = results[index] == LookResult::answered;
+    }
+    return answering;
+}
+
+bool watch_side_by_side(const std::vector<WatchedPrinter>& printers, std::chrono::seconds limit,
+                        std::ostream& out) {
+    using Clock = PrinterWatch::Clock;
+    const auto start = Clock::now();
+    std::vector<PrinterWatch> watches;
+    std::vector<std::optional<std::uint32_t>> addresses;
+    for (const WatchedPrinter& printer : printers) {
+        watches.push_back(printer.answered_before
+                              ? PrinterWatch::cannot_tell(printer.ip, printer.sent)
+                              : PrinterWatch(printer.ip, {}, printer.sent, limit, start));
+        addresses.push_back(parse_ipv4(printer.ip));
+        if (!addresses.back()) {
+            // Sent with --force, but nothing can be looked at there.
+            watches.back().look_started(start);
+            watches.back().look_finished(LookResult::silent, start);
+        }
+    }
+    std::vector<bool> told(printers.size(), false);
+    bool all_answered = true;
+    for (;;) {
+        const auto now = Clock::now();
+        std::vector<std::size_t> due;
+        std::optional<Clock::time_point> next;
+        for (std::size_t index = 0; index < watches.size(); ++index) {
+            PrinterWatch& watch = watches[index];
+            watch.update(now);
+            if (!watch.is_watching()) {
+                if (!told[index]) {
+                    told[index] = true;
+                    all_answered = all_answered && watch.state() == PrinterWatch::State::answered;
+                    out << printers[index].name << ": " << english(watch.message(now)) << std::endl;
+                }
+            } else if (watch.look_due(now)) {
+                due.push_back(index);
+            } else if (const auto step = watch.next_step()) {
+                next = next ? std::min(*next, *step) : *step;
+            }
+        }
+        if (!due.empty()) {
+            std::vector<std::uint32_t> looked_at;
+            for (const std::size_t index : due) {
+                watches[index].look_started(now);
+                looked_at.push_back(*addresses[index]);
+            }
+            const std::vector<LookResult> results = look_side_by_side(looked_at);
+            const auto back = Clock::now();
+            for (std::size_t index = 0; index < due.size(); ++index) {
+                watches[due[index]].look_finished(results[index], back);
+            }
+        } else if (next) {
+            std::this_thread::sleep_until(*next);
+        } else {
+            return all_answered;
+        }
+    }
+}

@@ -1,0 +1,31 @@
+// The command line's --wait: a look at each printer's address before the sends, and
+// after them a watch of every printer side by side, for one limit in all. Any route
+// is taken: the command line looks only when asked to.
+#pragma once
+
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "printer_watch.hpp"
+
+// For each address, whether a device answers there now, all looked at side by side;
+// an address that is no IPv4 address is not looked at (false).
+std::vector<bool> answering_now(const std::vector<std::string>& addresses);
+
+struct WatchedPrinter {
+    // How the result lines name the printer: "/dev/usb/lp0".
+    std::string name;
+    std::string ip;
+    // When its send ended.
+    PrinterWatch::TimePoint sent;
+    // Something answered at its address before the send: it cannot be told from that.
+    bool answered_before = false;
+};
+
+// Watches the printers side by side from now for at most `limit` in all, and writes
+// one line per printer to `out` as its watch ends ("/dev/usb/lp0: 192.168.1.100
+// answers on the network (12 s after the send)."). True when every printer answered.
+bool watch_side_by_side(const std::vector<WatchedPrinter>& printers, std::chrono::seconds limit,
+                        std::ostream& out);

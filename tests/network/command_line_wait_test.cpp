@@ -1,0 +1,174 @@
+// The command line's --wait inside the test network (test_network.py), beside the
+// recording library that can open a named printer: printers that join once they have
+// taken their settings, never answer, or something that answers before the send.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "captured_output.hpp"
+#include "fake_driver.hpp"
+#include "run_command_line.hpp"
+#include "test_network.hpp"
+
+namespace {
+
+using std::chrono::seconds;
+using std::chrono::steady_clock;
+
+// Each printer whose address is given joins the network once the library has closed
+// its connection, as a printer that took its settings; the others never answer.
+class PrintersThatJoin {
+  public:
+    PrintersThatJoin(const FakeDriver& driver, std::vector<std::string> addresses)
+        : thread([this, &driver, addresses = std::move(addresses)] {
+              std::size_t joined = 0;
+              while (!stop && joined < addresses.size()) {
+                  const auto names = driver.function_names();
+                  const auto closes = std::count(names.begin(), names.end(), "uniClose");
+                  if (static_cast<std::size_t>(closes) > joined) {
+                      if (!addresses[joined].empty()) {
+                          test_network::join(addresses[joined]);
+                      }
+                      ++joined;
+                  } else {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                  }
+              }
+          }) {}
+    ~PrintersThatJoin() {
+        stop = true;
+        thread.join();
+    }
+    PrintersThatJoin(const PrintersThatJoin&) = delete;
+    PrintersThatJoin& operator=(const PrintersThatJoin&) = delete;
+
+  private:
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+class CommandLineWait : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!test_network::available()) {
+            GTEST_SKIP() << "only inside tests/network/test_network.py";
+        }
+        driver.reset();
+    }
+    void TearDown() override {
+        std::cin.rdbuf(console_in);
+        for (const char* address : {"192.168.1.100", "192.168.1.101", "192.168.1.102"}) {
+            test_network::leave(address);
+        }
+    }
+
+    int run(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"--ssid", "Shop", "--password-stdin"});
+        stdin_text.str("secret99\n");
+        std::cin.clear();
+        std::cin.rdbuf(stdin_text.rdbuf());
+        return run_command_line(arguments);
+    }
+
+    // The seconds of "<printer>: <address> answers on the network (N s after the send).",
+    // or -1 when there is no such line.
+    int answered_after(const std::string& printer, const std::string& address) const {
+        std::smatch match;
+        const std::string out = output.out();
+        const std::regex line("(^|\n)" + printer + ": " +
+                              std::regex_replace(address, std::regex("\\."), "\\.") +
+                              " answers on the network \\(([0-9]+) s after the send\\)\\.\n");
+        return std::regex_search(out, match, line) ? std::stoi(match[2]) : -1;
+    }
+
+    FakeDriver driver;
+    CapturedOutput output;
+    std::istringstream stdin_text;
+    std::streambuf* const console_in = std::cin.rdbuf();
+};
+
+TEST_F(CommandLineWait, APrinterThatJoinsAnswersAndTheRunExits0) {
+    {
+        const PrintersThatJoin printers(driver, {"192.168.1.100"});
+        EXPECT_EQ(run({"--wait", "60"}), exit_all_sent) << output.err();
+    }
+    EXPECT_GE(answered_after("USB", "192.168.1.100"), 0) << output.out();
+    EXPECT_GE(test_network::connections("192.168.1.100"), 1);
+    EXPECT_EQ(output.err(), "");
+}
+
+TEST_F(CommandLineWait, APrinterThatNeverAnswersExits3OnceTheWaitIsOver) {
+    const auto start = steady_clock::now();
+    EXPECT_EQ(run({"--wait", "2"}), exit_not_answered);
+    EXPECT_GE(steady_clock::now() - start, seconds(2));
+    EXPECT_NE(output.out().find("\nUSB: 192.168.1.100 did not answer within 2 s: check the network "
+                                "name and passphrase; some printers join only after they are "
+                                "switched off and on.\n"),
+              std::string::npos)
+        << output.out();
+}
+
+TEST_F(CommandLineWait, AFailedSendExits1AndIsNotWatched) {
+    driver.reset_with_write_result(7, 0);
+    EXPECT_EQ(run({"--wait", "2"}), exit_not_sent);
+    EXPECT_NE(output.out().find("USB: Not sent (192.168.1.100)"), std::string::npos);
+    EXPECT_EQ(output.out().find("answer"), std::string::npos) << output.out();
+}
+
+TEST_F(CommandLineWait, SomethingAnsweringAlreadyStopsTheRunUnlessForced) {
+    test_network::refuse("192.168.1.100");
+    EXPECT_EQ(run({"--wait", "2"}), exit_usage);
+    EXPECT_EQ(output.err(),
+              "wifi-setting-tool: Something already answers at 192.168.1.100 on this network; if "
+              "it is not this printer, two devices will share one address.\n");
+    EXPECT_TRUE(driver.calls().empty());
+
+    EXPECT_EQ(run({"--wait", "2", "--force"}), exit_not_answered);
+    EXPECT_NE(output.err().find("wifi-setting-tool: warning: Something already answers at "
+                                "192.168.1.100"),
+              std::string::npos);
+    EXPECT_EQ(driver.function_names().size(), 3u);
+    EXPECT_NE(output.out().find("\nUSB: Something already answered at 192.168.1.100 before the "
+                                "send, so this computer cannot tell the printer from it and does "
+                                "not watch for it.\n"),
+              std::string::npos)
+        << output.out();
+}
+
+TEST_F(CommandLineWait, WithoutWaitNothingReachesTheNetwork) {
+    test_network::join("192.168.1.100");
+    EXPECT_EQ(run({}), exit_all_sent);
+    EXPECT_EQ(test_network::connections("192.168.1.100"), 0);
+}
+
+TEST_F(CommandLineWait, SeveralPrintersAreWatchedSideBySideForOneWait) {
+    // lp0 and lp2 never answer; lp1 joins once set up.
+    const auto start = steady_clock::now();
+    {
+        const PrintersThatJoin printers(driver, {"", "192.168.1.101"});
+        EXPECT_EQ(run({"--wait", "3", "--ip", "192.168.1.100", "--consecutive", "--device",
+                       "/dev/usb/lp0", "--device", "/dev/usb/lp1", "--device", "/dev/usb/lp2"}),
+                  exit_not_answered)
+            << output.err();
+    }
+    EXPECT_GE(steady_clock::now() - start, seconds(3));
+    const std::string out = output.out();
+    EXPECT_NE(out.find("\n/dev/usb/lp0: 192.168.1.100 did not answer within 3 s"),
+              std::string::npos)
+        << out;
+    // Watched one after the other, lp1 would have waited for lp0's three seconds.
+    const int lp1 = answered_after("/dev/usb/lp1", "192.168.1.101");
+    EXPECT_GE(lp1, 0) << out;
+    EXPECT_LT(lp1, 3) << out;
+    EXPECT_NE(out.find("\n/dev/usb/lp2: 192.168.1.102 did not answer within 3 s"),
+              std::string::npos)
+        << out;
+}
+
+}  // namespace
