@@ -203,5 +203,29 @@
         <source>USB: %1 (port %2)</source>
         <translation>USB：%1（端口 %2）</translation>
     </message>
+    <message>
+        <source>Waiting for %1 to answer on the network… %2 s</source>
+        <translation>正在等待 %1 在网络上应答… %2 秒</translation>
+    </message>
+    <message>
+        <source>%1 answers on the network (%2 s after the send).</source>
+        <translation>%1 已在网络上应答（发送后 %2 秒）。</translation>
+    </message>
+    <message>
+        <source>%1 did not answer within %2 s: check the network name and passphrase; some printers join only after they are switched off and on.</source>
+        <translation>%1 在 %2 秒内没有应答：请检查网络名称和密码；有些打印机要关机再开机后才会加入网络。</translation>
+    </message>
+    <message>
+        <source>This computer is not on %1 and cannot see whether the printer joins.</source>
+        <translation>这台计算机不在 %1 网络中，无法看到打印机是否加入网络。</translation>
+    </message>
+    <message>
+        <source>Something already answered at %1 before the send, so this computer cannot tell the printer from it and does not watch for it.</source>
+        <translation>发送前 %1 上已有设备应答，这台计算机无法将打印机与该设备区分开，因此不等待打印机应答。</translation>
+    </message>
+    <message>
+        <source>Something already answers at %1 on this network; if it is not this printer, two devices will share one address.</source>
+        <translation>此网络中 %1 上已有设备应答；如果不是这台打印机，两台设备将共用一个地址。</translation>
+    </message>
 </context>
 </TS>
