@@ -5,7 +5,8 @@
 #include "send_cycle.hpp"
 #include "value_checks.hpp"
 
-ClickFlow::ClickFlow(SettingsView& view) : view(view) {}
+ClickFlow::ClickFlow(SettingsView& view, SerialNumberReader serial_number)
+    : view(view), serial_number(std::move(serial_number)) {}
 
 void ClickFlow::click() noexcept {
     report_click_failures([this] { set_wifi(); });
@@ -20,7 +21,7 @@ void ClickFlow::set_wifi() {
         view.show_error(view.translate(error));
         return;
     }
-    const std::optional<PrinterEntry> printer = view.chosen_printer();
+    std::optional<PrinterEntry> printer = view.chosen_printer();
     if (!printer) {
         if (view.is_listing_printers()) {
             // The list is on its way; the click goes on once it is shown.
@@ -31,6 +32,9 @@ void ClickFlow::set_wifi() {
         view.focus_printer_row();
         return;
     }
+    // Which printer this is, as it is now: another may have been plugged in where the
+    // listed one was, before the list was read again.
+    printer->serial_number = serial_number(*printer);
     std::vector<ValueProblem> problems = check_values(settings);
     for (const SentAddress& earlier : sent.to_other_printers(settings.ip, *printer)) {
         add_problem(problems, {FormField::ip, earlier_send_line(earlier, translator())});

@@ -7,8 +7,10 @@
 // decides, through SettingsView.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "printer.hpp"
 #include "printer_list.hpp"
@@ -19,7 +21,10 @@
 
 class ClickFlow {
   public:
-    explicit ClickFlow(SettingsView& view);
+    // Reads the serial number of the printer a send to an entry would reach now.
+    using SerialNumberReader = std::function<std::string(const PrinterEntry&)>;
+
+    explicit ClickFlow(SettingsView& view, SerialNumberReader serial_number = serial_number_now);
     ClickFlow(const ClickFlow&) = delete;
     ClickFlow& operator=(const ClickFlow&) = delete;
 
@@ -52,6 +57,7 @@ class ClickFlow {
                     const std::string& ip);
 
     SettingsView& view;
+    SerialNumberReader serial_number;
     // The printer of the most recent click, dropped when the next click replaces it;
     // never while its cycle runs, since no click starts one then.
     std::unique_ptr<Printer> dev;

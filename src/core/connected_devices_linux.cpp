@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "device_id.hpp"
 #include "printer_list.hpp"
 #include "usb_device_id.hpp"
 #include "usb_printer_interfaces.hpp"
@@ -31,18 +32,55 @@ bool is_serial_hardware(const std::string& name, const fs::path& member) {
     return true;
 }
 
+constexpr const char* usbmisc = "/sys/class/usbmisc";
+
+// The serial number of the USB printer behind a printer node (lp0): the device's own,
+// else its device ID's.
+std::string serial_number_of_node(const std::string& name) {
+    const fs::path member = fs::path(usbmisc) / name;
+    if (!has_device(member)) {
+        return {};
+    }
+    const fs::path interface = member / "device";
+    const std::string own = read_sysfs_attribute(interface / ".." / "serial");
+    return own.empty()
+               ? parse_device_id(read_sysfs_attribute(interface / "ieee1284_id")).serial_number
+               : own;
+}
+
 }  // namespace
+
+std::string serial_number_now(const PrinterEntry& entry) {
+    if (entry.choice.kind != PrinterChoice::Kind::usb_device) {
+        return entry.serial_number;
+    }
+    const std::string& path = entry.choice.name;
+    const std::string nodes = "/dev/usb/";
+    if (path.rfind(nodes, 0) == 0) {
+        return serial_number_of_node(path.substr(nodes.size()));
+    }
+    const UsbAddress address = usb_address_of_device_node(path);
+    for (const UsbPrinterInterface& printer : find_usb_printer_interfaces()) {
+        if (printer.bus == address.bus && printer.address == address.address) {
+            // Without a serial number of its own, the device ID's read when it was
+            // listed: the kernel gives a device's address to no device plugged in
+            // after it until it has gone round all the others, so this is still that
+            // printer.
+            return printer.serial_number.empty() ? entry.serial_number : printer.serial_number;
+        }
+    }
+    return {};
+}
 
 ConnectedDevices find_connected_devices() {
     ConnectedDevices devices;
-    const fs::path usbmisc = "/sys/class/usbmisc";
     for (const std::string& name : sysfs_folder_names(usbmisc)) {
         if (name.rfind("lp", 0) != 0) {
             continue;
         }
         // "device" is the printer's USB interface; the device it belongs to holds the
         // serial number.
-        const fs::path interface = usbmisc / name / "device";
+        const fs::path interface = fs::path(usbmisc) / name / "device";
         devices.usb_printers.push_back({name, "/dev/usb/" + name,
                                         read_sysfs_attribute(interface / "ieee1284_id"),
                                         read_sysfs_attribute(interface / ".." / "serial")});

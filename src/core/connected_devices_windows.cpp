@@ -1,6 +1,6 @@
 // What is connected, on Windows: the serial ports the system lists under
 // HARDWARE\DEVICEMAP\SERIALCOMM. USB printers cannot be named here: the maker's
-// library opens whichever it finds.
+// library opens whichever it finds, so no entry names one device.
 #include <windows.h>
 
 #include "printer_list.hpp"
@@ -31,4 +31,8 @@ ConnectedDevices find_connected_devices() {
     }
     RegCloseKey(key);
     return devices;
+}
+
+std::string serial_number_now(const PrinterEntry& entry) {
+    return entry.serial_number;
 }

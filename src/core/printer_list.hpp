@@ -80,6 +80,13 @@ std::optional<std::size_t> choice_in_new_list(const PrinterList& list,
 // device whose files cannot be read is left out; listing never fails.
 ConnectedDevices find_connected_devices();
 
+// The serial number of the printer that a send to `entry` would reach now, read from
+// the system at the click (platform code), not taken from the list: the printer listed
+// may have been unplugged and another plugged in where it was (the kernel gives it the
+// same lp0). Empty when that printer has none or nothing is there; for an entry that
+// names no one device (the library's "USB", a serial port) the entry's own.
+std::string serial_number_now(const PrinterEntry& entry);
+
 // make_printer_list over what is connected, asking the driver library beside the
 // program whether it can open a chosen USB printer. Reads files and loads the
 // library, so windows run it off their UI thread.

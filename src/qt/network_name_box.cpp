@@ -2,11 +2,22 @@
 
 #include <QLineEdit>
 
+#include "popup_closed.hpp"
+
 NetworkNameBox::NetworkNameBox(Reader read_networks, QWidget* parent)
     : QComboBox(parent),
       reading(
           this, [read = std::move(read_networks)] { return networks_in_range(read()); },
-          [this](const std::vector<std::string>& names) { show_networks(names); }) {
+          [this](const std::vector<std::string>& names) {
+              if (const auto shown_now = hold.arrived(names)) {
+                  show_networks(*shown_now);
+              }
+          }),
+      popup_watch(when_popup_closes(this, [this] {
+          if (const auto waited = hold.popup_hidden()) {
+              show_networks(*waited);
+          }
+      })) {
     setEditable(true);
     // The text is exactly what was typed: nothing is added to the list on Return, and
     // nothing completes a name the operator began to type.
@@ -24,11 +35,16 @@ void NetworkNameBox::refresh() {
     reading.start();
 }
 
+NetworkNameBox::~NetworkNameBox() {
+    delete popup_watch;
+}
+
 bool NetworkNameBox::is_refreshing() const {
-    return reading.is_running();
+    return reading.is_running() || hold.is_waiting();
 }
 
 void NetworkNameBox::showPopup() {
+    hold.popup_shown();
     refresh();
     QComboBox::showPopup();
 }

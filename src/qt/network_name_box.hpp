@@ -1,5 +1,6 @@
 // The SSID entry: an editable combo box whose list holds the networks in range. The
-// text typed is the value; picking a name from the list only fills it in.
+// text typed is the value; picking a name from the list only fills it in. A new list
+// that comes while the list is open is shown once it has closed.
 #pragma once
 
 #include <QComboBox>
@@ -9,6 +10,7 @@
 
 #include "background_read.hpp"
 #include "networks_in_range.hpp"
+#include "popup_hold.hpp"
 
 class NetworkNameBox : public QComboBox {
   public:
@@ -16,18 +18,25 @@ class NetworkNameBox : public QComboBox {
 
     // read_networks runs on a worker thread, at the start and each time the list opens.
     NetworkNameBox(Reader read_networks, QWidget* parent);
+    ~NetworkNameBox() override;
+    NetworkNameBox(const NetworkNameBox&) = delete;
+    NetworkNameBox& operator=(const NetworkNameBox&) = delete;
 
     QString text() const;
     // Reads the networks again unless a read is already running.
     void refresh();
     // True from the start of a read until the list shows its names.
     bool is_refreshing() const;
+    // A reading came while the list was open, and waits for it to close.
+    bool holds_a_reading() const { return hold.is_waiting(); }
 
-    // Opening the list reads it again; the list shows the new names when they come.
+    // Opening the list reads it again; the new names show once the list has closed.
     void showPopup() override;
 
   private:
     void show_networks(const std::vector<std::string>& names);
 
+    PopupHold<std::vector<std::string>> hold;
     BackgroundRead<std::vector<std::string>> reading;
+    QObject* popup_watch;
 };

@@ -1,12 +1,33 @@
 #include "printer_box.hpp"
 
+#include "popup_closed.hpp"
+
 PrinterBox::PrinterBox(Reader read_printers, Translate translate, QWidget* parent)
     : QComboBox(parent),
       translate(std::move(translate)),
       reading(this, std::move(read_printers),
-              [this](const PrinterList& list) { show_printers(list); }) {
+              [this](const PrinterList& list) {
+                  if (read_again) {
+                      // What came may be from before the change: read once more.
+                      read_again = false;
+                      reading.start();
+                      return;
+                  }
+                  if (const auto shown_now = hold.arrived(list)) {
+                      show_printers(*shown_now);
+                  }
+              }),
+      popup_watch(when_popup_closes(this, [this] {
+          if (const auto waited = hold.popup_hidden()) {
+              show_printers(*waited);
+          }
+      })) {
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     refresh();
+}
+
+PrinterBox::~PrinterBox() {
+    delete popup_watch;
 }
 
 std::optional<PrinterChoice> PrinterBox::choice() const {
@@ -23,11 +44,15 @@ std::optional<PrinterEntry> PrinterBox::chosen_entry() const {
 }
 
 void PrinterBox::refresh() {
+    if (reading.is_running()) {
+        read_again = true;
+        return;
+    }
     reading.start();
 }
 
 bool PrinterBox::is_refreshing() const {
-    return reading.is_running();
+    return reading.is_running() || hold.is_waiting();
 }
 
 void PrinterBox::on_listed(std::function<void()> call) {
@@ -35,6 +60,7 @@ void PrinterBox::on_listed(std::function<void()> call) {
 }
 
 void PrinterBox::showPopup() {
+    hold.popup_shown();
     refresh();
     QComboBox::showPopup();
 }

@@ -1,5 +1,7 @@
 // The "Printer:" row's combo box: the printers and serial ports connected, read
-// again each time the list opens. Nothing in it may be chosen (two USB printers).
+// again each time the list opens and whenever the window is told of a change. A new
+// list that comes while the list is open is shown once it has closed. Nothing in it
+// may be chosen (two USB printers).
 #pragma once
 
 #include <QComboBox>
@@ -7,6 +9,7 @@
 #include <optional>
 
 #include "background_read.hpp"
+#include "popup_hold.hpp"
 #include "printer_list.hpp"
 
 class PrinterBox : public QComboBox {
@@ -16,15 +19,22 @@ class PrinterBox : public QComboBox {
     // read_printers runs on a worker thread, at the start and each time the list opens;
     // `translate` is the window's translation point, for the entries' names.
     PrinterBox(Reader read_printers, Translate translate, QWidget* parent);
+    ~PrinterBox() override;
+    PrinterBox(const PrinterBox&) = delete;
+    PrinterBox& operator=(const PrinterBox&) = delete;
 
     // The chosen entry's printer, or nullopt when nothing is chosen.
     std::optional<PrinterChoice> choice() const;
     // The chosen entry, or nullopt when nothing is chosen.
     std::optional<PrinterEntry> chosen_entry() const;
 
+    // Reads the list again, unless a reading is running; one asked for meanwhile
+    // follows it, so that a change during a reading is not missed.
     void refresh();
     // True from the start of a reading until the list shows its entries.
     bool is_refreshing() const;
+    // A reading came while the list was open, and waits for it to close.
+    bool holds_a_reading() const { return hold.is_waiting(); }
     // Called each time a reading has been shown.
     void on_listed(std::function<void()> listed);
 
@@ -36,5 +46,9 @@ class PrinterBox : public QComboBox {
     Translate translate;
     std::vector<PrinterEntry> entries;
     std::function<void()> listed;
+    PopupHold<PrinterList> hold;
     BackgroundRead<PrinterList> reading;
+    // A refresh was asked for while a reading ran.
+    bool read_again = false;
+    QObject* popup_watch;
 };

@@ -12,6 +12,7 @@
 
 #include "accessibility_hooks.hpp"
 #include "close_during_send.hpp"
+#include "device_watch.hpp"
 #include "form_texts.hpp"
 #include "network_manager_networks.hpp"
 #include "network_name_box.hpp"
@@ -82,6 +83,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
         show_speed_row(printer && printer->kind == PrinterChoice::Kind::serial);
     });
     printer_box->on_listed([this] { flow.printers_listed(); });
+    new DeviceWatch(master, [this] { printer_box->refresh(); });
 
     set_button = new QPushButton(translated(form_texts::set_button), master);
     set_button->setObjectName("set_button");

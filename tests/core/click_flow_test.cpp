@@ -319,6 +319,36 @@ TEST_F(ClickFlowTest, TheSameKnownPrinterAgainAsksNothing) {
     EXPECT_TRUE(window.send_started());
 }
 
+// Which printer a click would reach is read at the click, not taken from the list:
+// printer B plugged in where A was (lp0 again) before the list was read again.
+TEST_F(ClickFlowTest, ThePrinterBehindTheChosenEntryIsReadAtTheClick) {
+    std::string plugged_in = "A1";
+    ClickFlow reading_flow(window, [&plugged_in](const PrinterEntry& entry) {
+        EXPECT_EQ(entry.label, "USB: Acme Receipt 80 (lp0)");
+        return plugged_in;
+    });
+    window.printer = usb_printer("lp0", "A1");
+    reading_flow.click();
+    window.finish_send(reading_flow);
+    ASSERT_TRUE(window.questions.empty());
+
+    // The list still says A1.
+    plugged_in = "B2";
+    window.answers = {false};
+    reading_flow.click();
+    ASSERT_EQ(window.questions.size(), 1u);
+    EXPECT_NE(window.questions[0].find("IP: 192.168.1.100 was sent to USB: Acme Receipt 80 (lp0)"),
+              std::string::npos)
+        << window.questions[0];
+    EXPECT_FALSE(window.send_started());
+
+    // Printer A back in its place asks nothing.
+    plugged_in = "A1";
+    reading_flow.click();
+    EXPECT_EQ(window.questions.size(), 1u);
+    EXPECT_TRUE(window.send_started());
+}
+
 TEST_F(ClickFlowTest, OnlyAnAddressThatReachedAPrinterIsRemembered) {
     driver.reset_with_write_result(7, 0);
     window.printer = usb_printer("lp0", "");

@@ -38,15 +38,34 @@ class MockDevices {
         return added;
     }
 
-    // A USB printer's interface (with its device ID, unless empty) and its lpN node.
-    void add_usb_printer(const char* node, const char* interface, const std::string& device_id) {
-        const std::string usb = add("usb", (std::string(interface) + "-dev").c_str(), "");
+    // A USB printer's device (with its serial number, unless empty), its interface
+    // (with its device ID, unless empty) and its lpN node; returns their sysfs paths,
+    // the node's first, for remove().
+    std::vector<std::string> add_usb_printer(const char* node, const char* interface,
+                                             const std::string& device_id,
+                                             const std::string& serial_number = "") {
+        Pairs device_attributes;
+        if (!serial_number.empty()) {
+            device_attributes.emplace_back("serial", serial_number);
+        }
+        const std::string usb =
+            add("usb", (std::string(interface) + "-dev").c_str(), "", device_attributes);
         Pairs attributes;
         if (!device_id.empty()) {
             attributes.emplace_back("ieee1284_id", device_id);
         }
         const std::string printer_interface = add("usb", interface, usb, attributes);
-        add("usbmisc", node, printer_interface, {}, {{"DEVNAME", std::string("/dev/usb/") + node}});
+        return {add("usbmisc", node, printer_interface, {},
+                    {{"DEVNAME", std::string("/dev/usb/") + node}}),
+                printer_interface, usb};
+    }
+
+    // Unplugs what add_usb_printer added (or any devices), each with a "remove" uevent.
+    void remove(const std::vector<std::string>& sysfs_paths) {
+        for (const std::string& path : sysfs_paths) {
+            umockdev_testbed_uevent(testbed_, path.c_str(), "remove");
+            umockdev_testbed_remove_device(testbed_, path.c_str());
+        }
     }
 
     // A serial port behind a USB adapter.

@@ -81,8 +81,11 @@ class PrinterRowTest : public QObject {
         QCOMPARE(items_of(window.printer_box()), QStringList{"USB"});
         devices->add_serial_port("ttyUSB0");
         window.printer_box()->showPopup();
-        QVERIFY(QTest::qWaitFor([&] { return window.printer_box()->count() == 2; }, 5000));
+        // Read again, and shown once the list has closed: nothing moves under the pointer.
+        QVERIFY(QTest::qWaitFor([&] { return window.printer_box()->holds_a_reading(); }, 5000));
+        QCOMPARE(items_of(window.printer_box()), QStringList{"USB"});
         window.printer_box()->hidePopup();
+        QCOMPARE(items_of(window.printer_box()), (QStringList{"USB", "Serial: ttyUSB0"}));
         // The choice made before stays.
         QCOMPARE(window.printer_box()->currentText(), QString("USB"));
         window.printer_box()->setCurrentIndex(1);
@@ -101,6 +104,59 @@ class PrinterRowTest : public QObject {
         QCOMPARE(calls[0].baudrate, 57600);
         window.printer_box()->setCurrentIndex(0);
         QVERIFY(!window.speed_box()->isVisible());
+    }
+
+    // Plugged in and out while the window is open: the row follows without being
+    // opened, and the choice stays while its printer is listed.
+    void the_list_follows_plugging_while_the_window_is_open() {
+        devices->add_usb_printer("lp0", "1-1:1.0", "MFG:Acme;MDL:Receipt 80;", "A1");
+        WindowFixture window;
+        QCOMPARE(items_of(window.printer_box()), QStringList{"USB: Acme Receipt 80 (lp0)"});
+        const auto kitchen =
+            devices->add_usb_printer("lp1", "1-2:1.0", "MFG:Bistro;MDL:Kitchen 2;", "B2");
+        QVERIFY(QTest::qWaitFor([&] { return window.printer_box()->count() == 2; }, 20000));
+        QCOMPARE(items_of(window.printer_box()),
+                 (QStringList{"USB: Acme Receipt 80 (lp0)", "USB: Bistro Kitchen 2 (lp1)"}));
+        QCOMPARE(window.printer_box()->currentIndex(), 0);
+
+        devices->remove(kitchen);
+        QVERIFY(QTest::qWaitFor([&] { return window.printer_box()->count() == 1; }, 20000));
+        QCOMPARE(items_of(window.printer_box()), QStringList{"USB: Acme Receipt 80 (lp0)"});
+        QCOMPARE(window.printer_box()->currentIndex(), 0);
+    }
+
+    // Printer A (serial number A1) got 192.168.1.100; then it was unplugged and B, the
+    // same model, plugged in and made lp0 again. The click, before the list is read
+    // again, asks before giving B the same address: it reads which printer is behind
+    // lp0 now.
+    void a_printer_plugged_in_where_another_was_is_asked_about() {
+        const auto printer_a =
+            devices->add_usb_printer("lp0", "1-1:1.0", "MFG:Acme;MDL:Receipt 80;", "A1");
+        WindowFixture window;
+        window.fill_complete_form();
+        QVERIFY(!window.click_and_dismiss_box().shown);
+        QCOMPARE(driver.function_names(),
+                 (std::vector<std::string>{"uniOpenUsbDevice", "uniWrite", "uniClose"}));
+
+        devices->remove(printer_a);
+        devices->add_usb_printer("lp0", "1-2:1.0", "MFG:Acme;MDL:Receipt 80;", "B2");
+        driver.reset();
+        const ShownBox asked = window.click_and_dismiss_box(QMessageBox::No);
+        QVERIFY(asked.shown);
+        QCOMPARE(asked.title, QString("Check the settings"));
+        QVERIFY2(
+            asked.text.startsWith("IP: 192.168.1.100 was sent to USB: Acme Receipt 80 (lp0) at "),
+            qPrintable(asked.text));
+        QVERIFY(driver.calls().empty());
+
+        // Printer B, once it has its own address, is the same printer to the next click.
+        window.entry("ip")->setText("192.168.1.101");
+        QVERIFY(!window.click_and_dismiss_box().shown);
+        QCOMPARE(driver.function_names(),
+                 (std::vector<std::string>{"uniOpenUsbDevice", "uniWrite", "uniClose"}));
+        driver.reset();
+        QVERIFY(!window.click_and_dismiss_box().shown);
+        QCOMPARE(driver.function_names().size(), 3u);
     }
 
     void command_line_lists_what_the_window_does() {

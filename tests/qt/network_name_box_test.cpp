@@ -1,5 +1,6 @@
 // The SSID box on its own, fed by a reader that the test controls: what a new list
 // does to the text being typed, and when the list is read.
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTest>
 #include <atomic>
@@ -64,16 +65,28 @@ class NetworkNameBoxTest : public QObject {
         QCOMPARE(networks->reads.load(), 1);
     }
 
-    void opening_the_list_reads_it_again() {
+    // Re-sorted under the pointer, the list would let a click pick a neighbour: the new
+    // names show once it has closed, however it closes.
+    void opening_the_list_reads_it_again_and_shows_it_once_closed() {
         NetworkNameBox box(networks->reader(), nullptr);
         box.show();
         QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
-        networks->set({{"Kitchen", 30}});
+        networks->set({{"Kitchen", 30}, {"Office", 90}});
         box.showPopup();
-        QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
+        QVERIFY(QTest::qWaitFor([&] { return box.holds_a_reading(); }));
         QCOMPARE(networks->reads.load(), 2);
-        QCOMPARE(items_of(box), QStringList{"Kitchen"});
+        QCOMPARE(items_of(box), (QStringList{"Shop", "Office"}));
         box.hidePopup();
+        QCOMPARE(items_of(box), (QStringList{"Office", "Kitchen"}));
+        QVERIFY(!box.is_refreshing());
+
+        // Closed by Qt itself (the window losing the focus), without hidePopup.
+        networks->set({{"Cellar", 10}});
+        box.showPopup();
+        QVERIFY(QTest::qWaitFor([&] { return box.holds_a_reading(); }));
+        QCOMPARE(items_of(box), (QStringList{"Office", "Kitchen"}));
+        box.view()->window()->close();
+        QCOMPARE(items_of(box), QStringList{"Cellar"});
     }
 
     void typed_text_survives_a_new_list() {

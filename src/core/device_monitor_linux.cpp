@@ -1,0 +1,58 @@
+// udev's announcements after its rules have run (the "udev" source, not the
+// kernel's), so that a printer's node and its access rights are in place when the
+// list is read again.
+#include <libudev.h>
+
+#include "device_monitor.hpp"
+
+struct DeviceMonitor::Connection {
+    struct udev* context = nullptr;
+    udev_monitor* monitor = nullptr;
+
+    ~Connection() {
+        if (monitor != nullptr) {
+            udev_monitor_unref(monitor);
+        }
+        if (context != nullptr) {
+            udev_unref(context);
+        }
+    }
+
+    // What the printer list is made of: USB devices (a printer no kernel driver
+    // holds), the printer class driver's nodes, serial ports.
+    bool listen() {
+        context = udev_new();
+        monitor = context != nullptr ? udev_monitor_new_from_netlink(context, "udev") : nullptr;
+        return monitor != nullptr &&
+               udev_monitor_filter_add_match_subsystem_devtype(monitor, "usb", "usb_device") >= 0 &&
+               udev_monitor_filter_add_match_subsystem_devtype(monitor, "usbmisc", nullptr) >= 0 &&
+               udev_monitor_filter_add_match_subsystem_devtype(monitor, "tty", nullptr) >= 0 &&
+               udev_monitor_enable_receiving(monitor) >= 0;
+    }
+};
+
+DeviceMonitor::DeviceMonitor() : connection(std::make_unique<Connection>()) {
+    if (!connection->listen() && connection->monitor != nullptr) {
+        udev_monitor_unref(connection->monitor);
+        connection->monitor = nullptr;
+    }
+}
+
+DeviceMonitor::~DeviceMonitor() = default;
+
+int DeviceMonitor::descriptor() const {
+    return connection->monitor != nullptr ? udev_monitor_get_fd(connection->monitor) : -1;
+}
+
+bool DeviceMonitor::take_changes() {
+    if (connection->monitor == nullptr) {
+        return false;
+    }
+    // The monitor's socket does not block: this ends when nothing more is waiting.
+    bool changed = false;
+    while (udev_device* device = udev_monitor_receive_device(connection->monitor)) {
+        changed = true;
+        udev_device_unref(device);
+    }
+    return changed;
+}
