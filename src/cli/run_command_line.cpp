@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -29,7 +30,11 @@ std::optional<std::string> read_passphrase(const CommandLineOptions& options) {
     if (options.password_from_stdin) {
         return passphrase_line(std::cin);
     }
-    std::ifstream file(*options.password_file, std::ios::binary);
+    // The path is UTF-8 here; as a path it is the system's own: UTF-16 on Windows, so
+    // that a folder outside the ANSI code page (C:\Users\王伟) opens.
+    const std::string& name = *options.password_file;
+    std::ifstream file(std::filesystem::path(std::u8string(name.begin(), name.end())),
+                       std::ios::binary);
     if (!file) {
         report_error("cannot read the passphrase from " + *options.password_file + ": " +
                      std::strerror(errno));

@@ -28,6 +28,23 @@ LRESULT CALLBACK master_procedure(HWND master, UINT message, WPARAM wparam, LPAR
     return DefWindowProcW(master, message, wparam, lparam);
 }
 
+// From here on a library loaded by its bare name (the maker's library may load its
+// own) is looked for only in System32 and the program's folder, never in the working
+// folder or on PATH, where anyone who can leave a file could plant one. Windows 7
+// without update KB2533623 lacks the call: there the working folder at least is
+// taken off the search.
+void search_libraries_only_in_safe_folders() {
+    using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
+    const auto set_default_directories =
+        reinterpret_cast<SetDefaultDllDirectoriesFunction>(reinterpret_cast<void (*)()>(
+            GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+    if (set_default_directories == nullptr ||
+        !set_default_directories(LOAD_LIBRARY_SEARCH_SYSTEM32 |
+                                 LOAD_LIBRARY_SEARCH_APPLICATION_DIR)) {
+        SetDllDirectoryW(L"");
+    }
+}
+
 // Return presses no button here, whichever control has the focus.
 bool is_return_key(const MSG& message) {
     return (message.message == WM_KEYDOWN || message.message == WM_KEYUP ||
@@ -38,6 +55,7 @@ bool is_return_key(const MSG& message) {
 }  // namespace
 
 int main() {
+    search_libraries_only_in_safe_folders();
     prepare_standard_streams();
     if (const std::vector<std::string> arguments = command_line_arguments(); !arguments.empty()) {
         return run_command_line(arguments);

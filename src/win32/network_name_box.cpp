@@ -17,6 +17,12 @@ void NetworkNameBox::on_read() {
     for (const std::string& name : reading.finish()) {
         names.push_back(wide_from_utf8(name));
     }
+    if (const auto shown_now = hold.arrived(std::move(names))) {
+        show(*shown_now);
+    }
+}
+
+void NetworkNameBox::show(const std::vector<std::wstring>& names) {
     if (names == listed) {
         return;
     }
@@ -32,7 +38,7 @@ void NetworkNameBox::on_read() {
     SendMessageW(
         box, CB_SETEDITSEL, 0,
         MAKELPARAM(LOWORD(static_cast<DWORD>(selection)), HIWORD(static_cast<DWORD>(selection))));
-    listed = std::move(names);
+    listed = names;
 }
 
 void NetworkNameBox::on_notification(WORD code) {
@@ -41,6 +47,7 @@ void NetworkNameBox::on_notification(WORD code) {
             // The list opens showing a name that begins like the text, and would put
             // that name in the field when it closes unpicked; keep the text for then.
             text_before_dropdown = window_text(box);
+            hold.popup_shown();
             refresh();
             break;
         case CBN_SELENDCANCEL:
@@ -50,6 +57,9 @@ void NetworkNameBox::on_notification(WORD code) {
             break;
         case CBN_CLOSEUP:
             text_before_dropdown.reset();
+            if (const auto waited = hold.popup_hidden()) {
+                show(*waited);
+            }
             break;
         default:
             break;

@@ -1,6 +1,7 @@
 // The SSID's combo box: its edit field holds the name as typed, its list the networks
 // in range, read on a thread of its own at the start and each time the list opens.
-// A new list never changes the typed text.
+// A new list never changes the typed text, and one that comes while the list is open
+// is shown once it has closed.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "popup_hold.hpp"
 #include "worker_thread.hpp"
 
 class NetworkNameBox {
@@ -24,8 +26,11 @@ class NetworkNameBox {
     void on_notification(WORD code);
 
   private:
+    void show(const std::vector<std::wstring>& names);
+
     HWND box;
     WorkerThread<std::vector<std::string>> reading;
+    PopupHold<std::vector<std::wstring>> hold;
     std::vector<std::wstring> listed;
     // The text while the list is open and nothing is picked yet.
     std::optional<std::wstring> text_before_dropdown;

@@ -3,8 +3,8 @@
 #include "translation.hpp"
 #include "windows_text.hpp"
 
-PrinterBox::PrinterBox(HWND box, HWND master, UINT read_message)
-    : box(box), reading(master, read_message, list_printers) {}
+PrinterBox::PrinterBox(HWND box, HWND master, UINT read_message, std::function<void()> listed)
+    : box(box), listed(std::move(listed)), reading(master, read_message, list_printers) {}
 
 std::optional<PrinterEntry> PrinterBox::chosen() const {
     const LRESULT index = SendMessageW(box, CB_GETCURSEL, 0, 0);
@@ -14,11 +14,43 @@ std::optional<PrinterEntry> PrinterBox::chosen() const {
     return entries[static_cast<std::size_t>(index)];
 }
 
+void PrinterBox::refresh() {
+    if (reading.is_running()) {
+        read_again = true;
+        return;
+    }
+    reading.start();
+}
+
 bool PrinterBox::on_read() {
     if (!reading.is_running()) {
         return false;
     }
-    const PrinterList list = reading.finish();
+    PrinterList list = reading.finish();
+    if (read_again) {
+        // What came may be from before the change: read once more.
+        read_again = false;
+        reading.start();
+        return false;
+    }
+    if (const std::optional<PrinterList> shown_now = hold.arrived(std::move(list))) {
+        show(*shown_now);
+    }
+    return true;
+}
+
+void PrinterBox::on_dropdown() {
+    hold.popup_shown();
+    refresh();
+}
+
+void PrinterBox::on_closeup() {
+    if (const std::optional<PrinterList> waited = hold.popup_hidden()) {
+        show(*waited);
+    }
+}
+
+void PrinterBox::show(const PrinterList& list) {
     const std::optional<PrinterEntry> before = chosen();
     const std::optional<std::size_t> choice =
         choice_in_new_list(list, before ? std::optional(before->label) : std::nullopt);
@@ -29,5 +61,5 @@ bool PrinterBox::on_read() {
     }
     entries = list.entries;
     SendMessageW(box, CB_SETCURSEL, choice ? static_cast<WPARAM>(*choice) : WPARAM(-1), 0);
-    return true;
+    listed();
 }

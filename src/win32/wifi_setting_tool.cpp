@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "control_ids.hpp"
+#include "device_watch.hpp"
 #include "display_scale.hpp"
 #include "form_controls.hpp"
 #include "form_layout.hpp"
@@ -83,7 +84,12 @@ WifiSettingTool::WifiSettingTool(HWND master)
     focus_to_restore = ip_entry;
     SendMessageW(ip_entry, EM_SETSEL, 0, -1);
     networks = std::make_unique<NetworkNameBox>(ssid_entry, master, networks_read_message);
-    printers = std::make_unique<PrinterBox>(printer_box, master, printers_read_message);
+    printers = std::make_unique<PrinterBox>(printer_box, master, printers_read_message, [this] {
+        update_speed_row();
+        flow.printers_listed();
+    });
+    // The printer row follows printers and serial ports plugged in and out.
+    device_watch = std::make_unique<DeviceWatch>(master);
     // The printers first (a click needs them), the networks once they have come: two
     // threads started at once deadlock the 32-bit program under qemu-i386 (docs/DEVELOPING.md).
     printers->refresh();
@@ -189,17 +195,25 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
                 return true;
             }
             case WM_DPICHANGED: {
-                // The font first, then the size Windows suggests for the new monitor,
-                // whose WM_SIZE places the controls.
+                // The font and the layout at the new DPI first: the size Windows
+                // suggests is held to the smallest size that shows every control, which
+                // must be the new DPI's, not the old one's. Its WM_SIZE places the
+                // controls.
                 apply_font(HIWORD(wparam));
+                lay_out();
                 const auto* suggested = reinterpret_cast<const RECT*>(lparam);
                 SetWindowPos(master, nullptr, suggested->left, suggested->top,
                              suggested->right - suggested->left, suggested->bottom - suggested->top,
                              SWP_NOZORDER | SWP_NOACTIVATE);
-                lay_out();
                 result = 0;
                 return true;
             }
+            case WM_DEVICECHANGE:
+                if (DeviceWatch::tells_of_a_change(wparam, lparam)) {
+                    printers->refresh();
+                }
+                result = TRUE;
+                return true;
             default:
                 return false;
         }
@@ -321,21 +335,25 @@ void WifiSettingTool::on_show_password_clicked() {
 }
 
 void WifiSettingTool::on_printers_read() {
-    if (printers->on_read()) {
-        update_speed_row();
-        flow.printers_listed();
-        if (!networks_read_at_start) {
-            networks_read_at_start = true;
-            networks->refresh();
-        }
+    if (printers->on_read() && !networks_read_at_start) {
+        networks_read_at_start = true;
+        networks->refresh();
     }
 }
 
 void WifiSettingTool::on_printer_box_notification(WORD code) {
-    if (code == CBN_DROPDOWN) {
-        printers->refresh();
-    } else if (code == CBN_SELCHANGE) {
-        update_speed_row();
+    switch (code) {
+        case CBN_DROPDOWN:
+            printers->on_dropdown();
+            break;
+        case CBN_CLOSEUP:
+            printers->on_closeup();
+            break;
+        case CBN_SELCHANGE:
+            update_speed_row();
+            break;
+        default:
+            break;
     }
 }
 

@@ -66,6 +66,21 @@ TEST_F(RunCommandLineTest, PassphraseFromAFileIsItsFirstLine) {
     EXPECT_EQ(driver.calls()[1].bytes, shop_block + '\0');
 }
 
+// A user's folder named in Chinese: on Windows the argument comes in UTF-16 and must be
+// opened as such, not through the ANSI code page, which holds no UTF-8.
+TEST_F(RunCommandLineTest, PassphraseFileInAFolderNamedInChineseIsRead) {
+    const auto folder = std::filesystem::temp_directory_path() / std::filesystem::path(u8"王伟");
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "wifi.txt";
+    std::ofstream(file, std::ios::binary) << "secret99\r\n";
+    const std::u8string name = file.u8string();
+    EXPECT_EQ(run({"--ssid", "Shop", "--password-file", std::string(name.begin(), name.end())}), 0)
+        << output.err();
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(driver.calls().size(), 3u);
+    EXPECT_EQ(driver.calls()[1].bytes, shop_block + '\0');
+}
+
 TEST_F(RunCommandLineTest, AWriteNotDoneExitsWith1) {
     driver.reset_with_write_result(7, 0);
     EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin"}, "secret99\n"), 1);

@@ -6,7 +6,9 @@
 // by TAVROLINK_FAKE_HOLD exists, uniWrite does not return: a printer that takes its
 // time, for as long as a test needs. TAVROLINK_FAKE_WRITE_RESULT sets what uniWrite
 // returns in such a process, and a file named by TAVROLINK_FAKE_LOAD_MARK is created
-// when the library is loaded.
+// when the library is loaded. On Windows, uniOpenUsb first loads the library named by
+// TAVROLINK_FAKE_LOADS by its bare name, as a maker's library may load one of its own,
+// and records whether one was found ("LoadLibrary com=<name> ... result=1" or 0).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "driver_abi.hpp"
 #include "fake_driver_control.hpp"
@@ -95,11 +101,26 @@ const struct LoadMark {
     }
 }
 
+void load_named_library() {
+#ifdef _WIN32
+    const char* name = std::getenv("TAVROLINK_FAKE_LOADS");
+    if (name == nullptr || *name == '\0') {
+        return;
+    }
+    HMODULE loaded = LoadLibraryA(name);
+    record({.function = "LoadLibrary", .com_name = name}, loaded != nullptr ? 1 : 0);
+    if (loaded != nullptr) {
+        FreeLibrary(loaded);
+    }
+#endif
+}
+
 }  // namespace
 
 extern "C" {
 
 std::int32_t TAVROLINK_CALL uniOpenUsb() {
+    load_named_library();
     return record({.function = "uniOpenUsb"}, open_result);
 }
 

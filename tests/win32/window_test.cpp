@@ -3,10 +3,14 @@
 // library (its log file) and what the program wrote to its console.
 #include <windows.h>
 
+#include <dbt.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -100,10 +104,33 @@ struct Box {
 // Environment variables for the program, as name and value.
 using Environment = std::vector<std::pair<std::wstring, std::wstring>>;
 
+// The folder the programs are started from where a test says so: another than
+// theirs, holding a library that a program must never load (planted.dll).
+std::filesystem::path working_folder_with_a_planted_library() {
+    return shared_library::executable_directory() / "working-folder";
+}
+
+// What the search of a process that keeps Windows' default finds there: the planted
+// library, so that only the programs' own search keeps it out.
+bool default_search_finds_the_planted_library() {
+    wchar_t before[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, before);
+    SetCurrentDirectoryW(working_folder_with_a_planted_library().c_str());
+    HMODULE planted = LoadLibraryW(L"planted.dll");
+    SetCurrentDirectoryW(before);
+    if (planted == nullptr) {
+        return false;
+    }
+    FreeLibrary(planted);
+    return true;
+}
+
 class ProgramWindow {
   public:
-    // The program in `folder` (a folder below this test's), or in this test's own.
-    explicit ProgramWindow(const Environment& environment = {}, const char* folder_name = nullptr) {
+    // The program in `folder` (a folder below this test's), or in this test's own;
+    // started from its own folder unless `working_folder` is given.
+    explicit ProgramWindow(const Environment& environment = {}, const char* folder_name = nullptr,
+                           const std::filesystem::path& working_folder = {}) {
         // Files of their own for each run: an earlier program's handles may still be
         // closing when the next one starts.
         static int runs = 0;
@@ -133,9 +160,9 @@ class ProgramWindow {
         startup.hStdOutput = output;
         startup.hStdError = output;
         std::wstring command = L"\"" + (folder / L"wifi-setting-tool.exe").wstring() + L"\"";
-        const BOOL started =
-            CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                           nullptr, folder.wstring().c_str(), &startup, &process_);
+        const BOOL started = CreateProcessW(
+            nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+            (working_folder.empty() ? folder : working_folder).c_str(), &startup, &process_);
         CloseHandle(output);
         for (const auto& [name, value] : environment) {
             SetEnvironmentVariableW(name.c_str(), nullptr);
@@ -403,8 +430,11 @@ TEST(WindowTest, LabelsChecksAndLayoutOfOneWindow) {
     }
 }
 
+// Started from another folder, as from a shortcut, whose planted library the driver
+// library's own LoadLibrary of that name must not find.
 TEST(WindowTest, CompleteFormReachesTheDriver) {
-    ProgramWindow program;
+    ProgramWindow program(Environment{{L"TAVROLINK_FAKE_LOADS", L"planted.dll"}}, nullptr,
+                          working_folder_with_a_planted_library());
     ASSERT_NE(program.window(), nullptr);
     program.set_text(control_ids::ssid_entry, L"Caf\u00e9 \"N\", 2");
     program.set_text(control_ids::password_entry, L"hunter2secret");
@@ -420,7 +450,10 @@ TEST(WindowTest, CompleteFormReachesTheDriver) {
         "WLAN WPA \"hunter2secret\"\r\n"
         "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n";
     std::istringstream log(program.driver_log());
-    std::string open, write, close, extra;
+    std::string load, open, write, close, extra;
+    std::getline(log, load);
+    EXPECT_EQ(load, "LoadLibrary handle=0 count=0 com=planted.dll baudrate=0 bytes= result=0");
+    EXPECT_TRUE(default_search_finds_the_planted_library());
     std::getline(log, open);
     std::getline(log, write);
     std::getline(log, close);
@@ -562,9 +595,57 @@ TEST(WindowTest, WrongLookingValuesAskFirstAndShowRevealsThePassphrase) {
         wait_until([&] { return SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0) == L'*'; }, 5s));
 }
 
+// A serial port in the system's list of them (HARDWARE\DEVICEMAP\SERIALCOMM) while it
+// lives, as a driver puts one there when its adapter is plugged in.
+class SerialPortListed {
+  public:
+    explicit SerialPortListed(const wchar_t* port) : value_(std::wstring(L"WindowTest") + port) {
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr,
+                        REG_OPTION_VOLATILE, KEY_SET_VALUE, nullptr, &key_, nullptr);
+        const std::wstring name = port;
+        EXPECT_EQ(RegSetValueExW(key_, value_.c_str(), 0, REG_SZ,
+                                 reinterpret_cast<const BYTE*>(name.c_str()),
+                                 static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+    ~SerialPortListed() {
+        RegDeleteValueW(key_, value_.c_str());
+        RegCloseKey(key_);
+    }
+    SerialPortListed(const SerialPortListed&) = delete;
+    SerialPortListed& operator=(const SerialPortListed&) = delete;
+
+  private:
+    std::wstring value_;
+    HKEY key_ = nullptr;
+};
+
+// What Windows sends every top-level window when a serial port comes or goes.
+void announce_serial_port(HWND window, WPARAM event, const wchar_t* port) {
+    // The port's name runs on past the structure's one-character array.
+    const std::size_t name_bytes = (std::wcslen(port) + 1) * sizeof(wchar_t);
+    std::vector<unsigned char> message(offsetof(DEV_BROADCAST_PORT_W, dbcp_name) + name_bytes);
+    DEV_BROADCAST_HDR header{};
+    header.dbch_size = static_cast<DWORD>(message.size());
+    header.dbch_devicetype = DBT_DEVTYP_PORT;
+    std::memcpy(message.data(), &header, sizeof header);
+    std::memcpy(message.data() + offsetof(DEV_BROADCAST_PORT_W, dbcp_name), port, name_bytes);
+    SendMessageW(window, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(message.data()));
+}
+
+LRESULT item_count(HWND box) {
+    return SendMessageW(box, CB_GETCOUNT, 0, 0);
+}
+
+bool lists(HWND box, const wchar_t* item) {
+    return SendMessageW(box, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(item)) !=
+           CB_ERR;
+}
+
 // The maker's library (here its recording double) cannot open a chosen USB printer:
-// the printer row offers "USB", chosen, and the cycle is the one it always was.
-TEST(WindowTest, PrinterRowOffersUsbWithTheMakersLibrary) {
+// the printer row offers "USB", chosen, and the cycle is the one it always was. The
+// serial ports follow what the system announces, but never while the list is open.
+TEST(WindowTest, PrinterRowOffersUsbWithTheMakersLibraryAndFollowsTheSerialPorts) {
     ProgramWindow program;
     ASSERT_NE(program.window(), nullptr);
     const HWND box = program.control(control_ids::printer_box);
@@ -574,6 +655,32 @@ TEST(WindowTest, PrinterRowOffersUsbWithTheMakersLibrary) {
     EXPECT_STREQ(first, L"USB");
     EXPECT_EQ(program.text(control_ids::first_label + 5), L"Printer:");
     EXPECT_FALSE(IsWindowVisible(program.control(control_ids::speed_box)));
+    const LRESULT listed = item_count(box);
+    {
+        SCOPED_TRACE("a serial port plugged in and out shows without opening the list");
+        {
+            const SerialPortListed port(L"COM41");
+            announce_serial_port(program.window(), DBT_DEVICEARRIVAL, L"COM41");
+            EXPECT_TRUE(wait_until([&] { return lists(box, L"Serial: COM41"); }));
+            EXPECT_EQ(item_count(box), listed + 1);
+        }
+        announce_serial_port(program.window(), DBT_DEVICEREMOVECOMPLETE, L"COM41");
+        EXPECT_TRUE(wait_until([&] { return !lists(box, L"Serial: COM41"); }));
+        EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 0);
+    }
+    {
+        SCOPED_TRACE("a new reading waits while the list is open");
+        const SerialPortListed port(L"COM42");
+        // Opening the list reads it again, and so does the port's arrival.
+        SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+        announce_serial_port(program.window(), DBT_DEVICEARRIVAL, L"COM42");
+        // Time for both readings to come (a pause: nothing may change in it).
+        std::this_thread::sleep_for(std::chrono::milliseconds(scaled_milliseconds(500)));
+        EXPECT_EQ(item_count(box), listed);
+        SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+        EXPECT_TRUE(wait_until([&] { return lists(box, L"Serial: COM42"); }));
+        EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 0);
+    }
     program.set_text(control_ids::ssid_entry, L"Net");
     program.set_text(control_ids::password_entry, L"secret99");
     program.click();
@@ -625,12 +732,15 @@ struct ConsoleRun {
 };
 
 ConsoleRun run_console_program(const std::wstring& arguments, const std::string& input,
-                               const Environment& environment = {}) {
+                               const Environment& environment = {},
+                               const std::filesystem::path& working_folder = {}) {
     static int runs = 0;
     const std::string run = std::to_string(++runs);
     const auto folder = shared_library::executable_directory();
     const auto log = folder / ("console-calls-" + run + ".log");
     const auto out = folder / ("console-output-" + run + ".txt");
+    // An earlier run of this test left its calls there.
+    std::filesystem::remove(log);
     SetEnvironmentVariableW(L"TAVROLINK_FAKE_LOG", log.wstring().c_str());
     for (const auto& [name, value] : environment) {
         SetEnvironmentVariableW(name.c_str(), value.c_str());
@@ -651,9 +761,9 @@ ConsoleRun run_console_program(const std::wstring& arguments, const std::string&
     std::wstring command =
         L"\"" + (folder / L"wifi-setting-tool.com").wstring() + L"\" " + arguments;
     PROCESS_INFORMATION process{};
-    const BOOL started =
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                       folder.wstring().c_str(), &startup, &process);
+    const BOOL started = CreateProcessW(
+        nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+        (working_folder.empty() ? folder : working_folder).c_str(), &startup, &process);
     CloseHandle(read_end);
     CloseHandle(output);
     for (const auto& [name, value] : environment) {
@@ -681,9 +791,16 @@ TEST(ConsoleProgramTest, PipedPassphraseReachesTheDriver) {
     const std::string block =
         "WLAN SSID \"Caf\xC3\xA9\"\r\nWLAN WPA \"secret99\"\r\n"
         "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n";
-    const ConsoleRun sent =
-        run_console_program(L"--ssid Caf\u00e9 --password-stdin", "secret99\r\n");
+    // Started from another folder, whose planted library is not found.
+    const ConsoleRun sent = run_console_program(
+        L"--ssid Caf\u00e9 --password-stdin", "secret99\r\n",
+        {{L"TAVROLINK_FAKE_LOADS", L"planted.dll"}}, working_folder_with_a_planted_library());
     EXPECT_EQ(sent.exit_code, 0u) << sent.output;
+    EXPECT_EQ(sent.driver_log.rfind("LoadLibrary handle=0 count=0 com=planted.dll baudrate=0 "
+                                    "bytes= result=0\nuniOpenUsb ",
+                                    0),
+              0u)
+        << sent.driver_log;
     EXPECT_NE(sent.driver_log.find("uniWrite handle=7 count=" + std::to_string(block.size() + 1) +
                                    " com= baudrate=0 bytes=" + hex(block) + "00 "),
               std::string::npos)
