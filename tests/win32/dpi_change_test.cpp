@@ -1,6 +1,7 @@
 // The window moved between monitors of 96 and 144 DPI, in this process: Wine moves no
 // window between monitors of different DPI, so the test sends WM_DPICHANGED with the
-// rectangle Windows would suggest, the window's size scaled by the new DPI.
+// rectangle Windows would suggest, the window's size scaled by the new DPI. Run by the
+// 64-bit suite only (tests/win32/CMakeLists.txt).
 #include <windows.h>
 
 #include <gtest/gtest.h>
