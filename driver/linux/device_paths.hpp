@@ -16,7 +16,4 @@ std::string serial_device_path(std::string_view comName);
 // The nodes the kernel's USB printer-class driver creates, in the order tried.
 std::vector<std::string> usb_printer_paths();
 
-// Names the one file uniOpenUsb opens instead of searching, when set and not empty.
-inline constexpr const char* usb_device_variable = "TAVROLINK_USB_DEVICE";
-
 }  // namespace tavrolink

@@ -1,5 +1,5 @@
-// A printer reached through a device file: a USB printer node, a serial port, or any
-// file named by TAVROLINK_USB_DEVICE. Owns the file descriptor.
+// A printer reached through a device file: a USB printer node, a serial port, or a
+// stand-in that the test hook names. Owns the file descriptor.
 //
 // On a printer node (anything but a terminal) the kernel's printer-class driver takes
 // a non-blocking write at once and reports POLLOUT only when the transfer is done, so

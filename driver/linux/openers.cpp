@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "device_paths.hpp"
 #include "node_connection.hpp"
@@ -17,6 +17,7 @@
 #include "serial_port.hpp"
 #include "usb_connection.hpp"
 #include "usb_printer_interfaces.hpp"
+#include "usb_printer_path.hpp"
 
 namespace tavrolink {
 
@@ -68,49 +69,82 @@ std::unique_ptr<Connection> connect_to_file(OpenFile& file, const std::string& p
 // connection waits for the transfer itself, within its own limits.
 constexpr int usb_open_flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
 
-std::unique_ptr<Connection> open_named_node(const std::string& path, const std::string& named_by) {
-    OpenFile file(::open(path.c_str(), usb_open_flags));
-    if (file.get() < 0) {
+// The descriptor; throws saying why not, `named_by` following the path.
+int open_for_writing(const std::string& path, const std::string& named_by) {
+    const int fd = ::open(path.c_str(), usb_open_flags);
+    if (fd < 0) {
         const int error = errno;
         throw DriverFailure("cannot open " + path + named_by + " for writing: " + reason(error));
     }
+    return fd;
+}
+
+std::unique_ptr<Connection> open_named_node(const std::string& path, const std::string& named_by) {
+    OpenFile file(open_for_writing(path, named_by));
     return connect_to_file(file, path);
+}
+
+// A path examined as a printer node or a stand-in.
+std::unique_ptr<Connection> open_node(const std::string& path, const UsbPrinterPath& examined,
+                                      const std::string& named_by) {
+    if (examined.kind == UsbPrinterPath::Kind::stand_in) {
+        return open_named_node(path, named_by);
+    }
+    return open_examined_printer_node(path, examined, named_by);
 }
 
 // A USB device node names the device: its printer interface is reached through the
 // kernel's printer node while that driver holds it, else through libusb.
-std::unique_ptr<Connection> open_usb_device(const std::string& path, UsbAddress address) {
-    for (const UsbPrinterInterface& printer : find_usb_printer_interfaces()) {
-        if (printer.bus != address.bus || printer.address != address.address) {
-            continue;
-        }
-        if (!printer.held_by_kernel_driver) {
-            return std::make_unique<UsbConnection>(printer);
-        }
-        if (printer.printer_node.empty()) {
-            throw DriverFailure("the printer interface of " + path +
-                                " is held by a kernel driver that is not the printer driver");
-        }
-        return open_named_node(printer.printer_node, " (the printer node of " + path + ")");
+std::unique_ptr<Connection> open_usb_device(const std::string& path,
+                                            const UsbPrinterInterface& printer) {
+    if (!printer.held_by_kernel_driver) {
+        return std::make_unique<UsbConnection>(printer);
     }
-    throw DriverFailure("there is no USB printer at " + path);
+    if (printer.printer_node.empty()) {
+        throw DriverFailure("the printer interface of " + path +
+                            " is held by a kernel driver that is not the printer driver");
+    }
+    const UsbPrinterPath node = examine_usb_printer_path(printer.printer_node);
+    if (node.kind == UsbPrinterPath::Kind::refused) {
+        throw DriverFailure(node.refusal);
+    }
+    return open_node(printer.printer_node, node, " (the printer node of " + path + ")");
 }
 
 }  // namespace
+
+std::unique_ptr<Connection> open_examined_printer_node(const std::string& path,
+                                                       const UsbPrinterPath& examined,
+                                                       const std::string& named_by) {
+    OpenFile file(open_for_writing(path, named_by));
+    // Whatever the path named when it was examined, only that file is written.
+    if (!is_examined_file(file.get(), examined)) {
+        throw DriverFailure(path + " changed while it was opened: nothing was written to it");
+    }
+    return connect_to_file(file, path);
+}
 
 std::unique_ptr<Connection> open_usb_printer_at(const char* path) {
     if (path == nullptr || *path == '\0') {
         throw DriverFailure("no printer device was named");
     }
-    if (const UsbAddress address = usb_address_of_device_node(path); address.bus != 0) {
-        return open_usb_device(path, address);
+    const UsbPrinterPath examined = examine_usb_printer_path(path);
+    switch (examined.kind) {
+        case UsbPrinterPath::Kind::refused:
+            throw DriverFailure(examined.refusal);
+        case UsbPrinterPath::Kind::usb_device:
+            return open_usb_device(path, examined.printer);
+        case UsbPrinterPath::Kind::printer_node:
+        case UsbPrinterPath::Kind::stand_in:
+            break;
     }
-    return open_named_node(path, "");
+    return open_node(path, examined, "");
 }
 
 std::unique_ptr<Connection> open_usb_printer() {
-    if (const char* named = std::getenv(usb_device_variable); named != nullptr && *named != '\0') {
-        return open_named_node(named, std::string(" (named by ") + usb_device_variable + ")");
+    if (const std::vector<std::string> stand_ins = stand_in_printer_nodes(); !stand_ins.empty()) {
+        return open_named_node(stand_ins.front(),
+                               std::string(" (named by ") + stand_in_printer_variable + ")");
     }
 
     std::string tried;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "address_plan.hpp"
 #include "command_line_options.hpp"
@@ -88,6 +89,18 @@ std::vector<PrinterChoice> printers_of(const CommandLineOptions& options) {
         printers.push_back(PrinterChoice::usb_device(device));
     }
     return printers;
+}
+
+// What stops a run from writing to the printers, one line each: a --device that names
+// no USB printer.
+std::vector<std::string> printer_problems(const CommandLineOptions& options) {
+    std::vector<std::string> problems;
+    for (const std::string& device : options.devices) {
+        if (std::optional<std::string> why = why_not_a_usb_printer(device)) {
+            problems.push_back(std::move(*why));
+        }
+    }
+    return problems;
 }
 
 SendOutcome send_to(const PrinterChoice& printer, const WifiCommandBlock& block) {
@@ -179,6 +192,14 @@ int run_command_line(const std::vector<std::string>& arguments) {
         report_error(options.force ? "warning: " + problem : problem);
     }
     if (!options.force && !problems.empty()) {
+        return exit_usage;
+    }
+
+    const std::vector<std::string> printer_refusals = printer_problems(options);
+    if (!printer_refusals.empty()) {
+        for (const std::string& refusal : printer_refusals) {
+            report_error(refusal);
+        }
         return exit_usage;
     }
 

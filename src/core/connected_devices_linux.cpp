@@ -1,7 +1,8 @@
 // What is connected, on Linux, from sysfs: USB printers as the usblp driver's
 // usbmisc devices (lpN, with the interface's ieee1284_id) and as printer interfaces
 // that no kernel driver holds (reached through libusb, asked for their device ID),
-// serial ports as the tty devices backed by hardware.
+// serial ports as the tty devices backed by hardware; and whether a path names one of
+// these USB printers.
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +10,7 @@
 #include "printer_list.hpp"
 #include "usb_device_id.hpp"
 #include "usb_printer_interfaces.hpp"
+#include "usb_printer_path.hpp"
 
 namespace {
 
@@ -103,4 +105,12 @@ ConnectedDevices find_connected_devices() {
         }
     }
     return devices;
+}
+
+std::optional<std::string> why_not_a_usb_printer(const std::string& path) {
+    UsbPrinterPath examined = examine_usb_printer_path(path);
+    if (examined.kind == UsbPrinterPath::Kind::refused) {
+        return std::move(examined.refusal);
+    }
+    return std::nullopt;
 }

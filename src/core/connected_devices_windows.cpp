@@ -36,3 +36,7 @@ ConnectedDevices find_connected_devices() {
 std::string serial_number_now(const PrinterEntry& entry) {
     return entry.serial_number;
 }
+
+std::optional<std::string> why_not_a_usb_printer(const std::string&) {
+    return std::nullopt;
+}

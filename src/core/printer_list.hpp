@@ -87,6 +87,12 @@ ConnectedDevices find_connected_devices();
 // names no one device (the library's "USB", a serial port) the entry's own.
 std::string serial_number_now(const PrinterEntry& entry);
 
+// Why `path`, given as a USB printer, names none ("notes.txt is a regular file, not a
+// printer"); nothing when it names a connected USB printer (or, in tests, a stand-in
+// for one). Platform code; on Windows, where only the driver library knows its
+// printers, always nothing.
+std::optional<std::string> why_not_a_usb_printer(const std::string& path);
+
 // make_printer_list over what is connected, asking the driver library beside the
 // program whether it can open a chosen USB printer. Reads files and loads the
 // library, so windows run it off their UI thread.

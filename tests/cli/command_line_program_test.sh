@@ -66,6 +66,18 @@ run 'secret99\n' --ssid Shop --password-stdin --dry-run
 grep -q '^95 bytes would be written' "$work/out" || fail "dry run: $(cat "$work/out")"
 echo "ok: dry run"
 
+# A file given as the printer is refused as it stands, before any library is loaded.
+printf 'shopping list\n' >"$work/notes.txt"
+cp -p "$work/notes.txt" "$work/notes.before"
+for dry_run in "" --dry-run; do
+  run 'secret99\n' --ssid Shop --password-stdin --device "$work/notes.txt" $dry_run
+  check_refused "a regular file as --device ${dry_run:-(sent)}"
+  [ "$(cat "$work/err")" = "wifi-setting-tool: $work/notes.txt is a regular file, not a printer" ] ||
+    fail "a regular file as --device: $(cat "$work/err")"
+  cmp -s "$work/notes.txt" "$work/notes.before" && [ ! "$work/notes.txt" -nt "$work/notes.before" ] ||
+    fail "a regular file as --device was changed"
+done
+
 TAVROLINK_FAKE_WRITE_RESULT=0 run 'secret99\n' --ssid Shop --password-stdin
 [ "$status" = 1 ] || fail "write returning 0: exit status $status"
 grep -q '^USB: Not sent (192.168.1.100): the printer did not take the settings$' "$work/out" ||

@@ -14,6 +14,7 @@
 
 #include "captured_output.hpp"
 #include "fake_driver.hpp"
+#include "stand_in_printers.hpp"
 
 namespace {
 
@@ -214,6 +215,8 @@ TEST_F(RunCommandLineTest, SerialPortIsOpenedWithItsSpeed) {
 }
 
 TEST_F(RunCommandLineTest, DryRunPrintsWhichPrinterGetsWhichAddress) {
+    // Names of printer nodes this machine does not have, let through by the test hook.
+    const StandInPrinters stand_ins("/dev/usb/lp0:/dev/usb/lp1:/dev/usb/lp2");
     EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--dry-run", "--consecutive", "--ip",
                    "192.168.1.99", "--device", "/dev/usb/lp0", "--device", "/dev/usb/lp1",
                    "--device", "/dev/usb/lp2"},
@@ -284,6 +287,7 @@ TEST_F(RunCommandLineTest, EachProblemIsToldOnceForARowOfPrinters) {
 
 // The maker's library cannot open a particular node: each --device says so.
 TEST_F(RunCommandLineTest, DeviceNeedsALibraryThatCanOpenOne) {
+    const StandInPrinters stand_ins("/dev/usb/lp1");
     EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--device", "/dev/usb/lp1"}, "secret99\n"),
               1);
     EXPECT_TRUE(driver.calls().empty());

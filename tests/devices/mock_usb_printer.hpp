@@ -151,9 +151,11 @@ class MockUsbPrinter {
         add(testbed, text);
         add(testbed, interface_text);
         if (!d.printer_node.empty()) {
+            // The kernel's numbers: the printer-class driver's nodes are 180:0 … 180:15.
             add(testbed, "P: " + interface + "/usbmisc/" + d.printer_node + "\nN: usb/" +
                              d.printer_node + "\nE: DEVNAME=/dev/usb/" + d.printer_node +
-                             "\nE: SUBSYSTEM=usbmisc\n");
+                             "\nE: SUBSYSTEM=usbmisc\nA: dev=180:" + d.printer_node.substr(2) +
+                             "\n");
         }
     }
 

@@ -1,17 +1,23 @@
-// The command line with our real library beside it and two pseudo-terminals standing
-// in for two USB printers: each gets the whole block with its own address, one after
-// the other, in the order given.
+// The command line with our real library beside it and pseudo-terminals standing in
+// for USB printers (through the test hook): each gets the whole block with its own
+// address, one after the other, in the order given; a --device that names no printer
+// stops the run before anything is sent.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "captured_output.hpp"
 #include "kernel_objects.hpp"
 #include "run_command_line.hpp"
+#include "stand_in_printers.hpp"
 
 namespace {
 
@@ -22,6 +28,7 @@ TEST(CommandLineDevicesTest, EachDeviceGetsItsOwnAddressInTurn) {
         return std::string("WLAN SSID \"Kitchen\"\r\nWLAN WPA \"secret99\"\r\n") + "WLAN IP \"" +
                ip + "\",\"255.255.255.0\",\"10.0.0.1\"\r\n" + '\0';
     };
+    const StandInPrinters stand_ins(first.slave_path() + ":" + second.slave_path());
     auto to_first = first.read_meanwhile(block("10.0.0.7").size());
     auto to_second = second.read_meanwhile(block("10.0.0.8").size());
 
@@ -54,7 +61,8 @@ TEST(CommandLineDevicesTest, EachDeviceGetsItsOwnAddressInTurn) {
 TEST(CommandLineDevicesTest, OnlyTheChosenDeviceGetsTheBlock) {
     PseudoTerminal chosen;
     PseudoTerminal other;
-    setenv("TAVROLINK_USB_DEVICE", other.slave_path().c_str(), 1);
+    // The first stand-in is what the plain opener finds.
+    const StandInPrinters stand_ins(other.slave_path() + ":" + chosen.slave_path());
     const std::string block = std::string("WLAN SSID \"Bar\"\r\nWLAN WPA \"secret99\"\r\n") +
                               "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n" +
                               '\0';
@@ -66,15 +74,17 @@ TEST(CommandLineDevicesTest, OnlyTheChosenDeviceGetsTheBlock) {
     const int status =
         run_command_line({"--ssid", "Bar", "--password-stdin", "--device", chosen.slave_path()});
     std::cin.rdbuf(console_in);
-    unsetenv("TAVROLINK_USB_DEVICE");
 
     EXPECT_EQ(status, 0) << output.err();
     EXPECT_EQ(to_chosen.get(), block);
     EXPECT_EQ(other.read(1, std::chrono::milliseconds(300)), std::string());
 }
 
+// A printer that cannot be opened when its turn comes (here a stand-in that is
+// missing, as a printer unplugged after the run began) fails alone.
 TEST(CommandLineDevicesTest, AMissingDeviceFailsAloneWithTheDriversReason) {
     PseudoTerminal present;
+    const StandInPrinters stand_ins("/nonexistent/lp9:" + present.slave_path());
     auto received = present.read_meanwhile(1);
     std::istringstream input("secret99\n");
     std::streambuf* const console_in = std::cin.rdbuf(input.rdbuf());
@@ -91,6 +101,60 @@ TEST(CommandLineDevicesTest, AMissingDeviceFailsAloneWithTheDriversReason) {
         << output.out();
     EXPECT_NE(output.out().find(present.slave_path() + ": Sent to the printer at "),
               std::string::npos);
+}
+
+// Only a printer is written to: a --device that names anything else is refused before
+// anything is sent, dry run or not, and the file is left as it was.
+TEST(CommandLineDevicesTest, ADeviceThatIsNoPrinterIsRefusedBeforeAnythingIsSent) {
+    TemporaryFolder folder;
+    const std::string notes = folder.path() / "notes.txt";
+    std::ofstream(notes) << "shopping list\n";
+    const auto written_at = std::filesystem::last_write_time(notes);
+    const std::string missing = folder.path() / "lp9";
+    PseudoTerminal printer;
+    const StandInPrinters stand_ins(printer.slave_path());
+    struct Case {
+        std::vector<std::string> devices;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {{notes}, "wifi-setting-tool: " + notes + " is a regular file, not a printer\n"},
+        {{folder.path()},
+         "wifi-setting-tool: " + folder.path().string() + " is a directory, not a printer\n"},
+        {{"/dev/null"},
+         "wifi-setting-tool: /dev/null is a character device that is not a printer\n"},
+        {{missing}, "wifi-setting-tool: " + missing + " does not exist\n"},
+        // One refused stops the row: the printer beside it gets nothing either.
+        {{printer.slave_path(), notes, "/dev/zero"},
+         "wifi-setting-tool: " + notes +
+             " is a regular file, not a printer\n"
+             "wifi-setting-tool: /dev/zero is a character device that is not a printer\n"},
+    };
+    for (const Case& c : cases) {
+        for (const bool dry_run : {false, true}) {
+            std::vector<std::string> arguments{"--ssid", "Shop", "--password-stdin",
+                                               "--consecutive"};
+            for (const std::string& device : c.devices) {
+                arguments.insert(arguments.end(), {"--device", device});
+            }
+            if (dry_run) {
+                arguments.push_back("--dry-run");
+            }
+            std::istringstream input("secret99\n");
+            std::streambuf* const console_in = std::cin.rdbuf(input.rdbuf());
+            CapturedOutput output;
+            EXPECT_EQ(run_command_line(arguments), 2);
+            std::cin.rdbuf(console_in);
+            EXPECT_EQ(output.err(), c.errors);
+            // No plan, no block, no open.
+            EXPECT_EQ(output.out(), "");
+        }
+    }
+    EXPECT_EQ(printer.read(1, std::chrono::milliseconds(100)), "");
+    std::ifstream in(notes);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "shopping list\n");
+    EXPECT_EQ(std::filesystem::last_write_time(notes), written_at);
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 }  // namespace

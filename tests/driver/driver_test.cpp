@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,9 +17,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "driver_library.hpp"
 #include "kernel_objects.hpp"
@@ -29,8 +36,8 @@ namespace {
 
 class DriverTest : public testing::Test {
   protected:
-    void SetUp() override { unsetenv("TAVROLINK_USB_DEVICE"); }
-    void TearDown() override { unsetenv("TAVROLINK_USB_DEVICE"); }
+    void SetUp() override { unsetenv("TAVROLINK_TEST_PRINTER_NODES"); }
+    void TearDown() override { unsetenv("TAVROLINK_TEST_PRINTER_NODES"); }
 
     std::int32_t write(std::int32_t handle, const std::string& bytes) const {
         return driver.uniWrite(handle, bytes.data(), static_cast<std::int32_t>(bytes.size()));
@@ -185,7 +192,7 @@ TEST_F(DriverTest, ProblemLineToAStandardErrorWithoutReaderEndsNoProgram) {
         ::close(ends[0]);
         ::close(ends[1]);
         signal(SIGPIPE, SIG_DFL);
-        setenv("TAVROLINK_USB_DEVICE", "/nonexistent/lp0", 1);
+        setenv("TAVROLINK_TEST_PRINTER_NODES", "/nonexistent/lp0", 1);
         _exit(driver.uniOpenUsb() == -1 ? 0 : 3);
     }
     int status = 0;
@@ -219,12 +226,12 @@ TEST_F(DriverTest, PeerThatHangsUpMakesWriteFail) {
     EXPECT_EQ(driver.uniClose(handle), 1);
 }
 
-TEST_F(DriverTest, UsbDeviceNamedByEnvironmentReceivesEveryByte) {
+TEST_F(DriverTest, UsbStandInNamedByTheTestHookReceivesEveryByte) {
     TemporaryFolder folder;
     const auto fifo = folder.path() / "printer";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    setenv("TAVROLINK_USB_DEVICE", fifo.c_str(), 1);
+    setenv("TAVROLINK_TEST_PRINTER_NODES", fifo.c_str(), 1);
     for (const std::string& payload : payloads) {
         const std::int32_t handle = driver.uniOpenUsb();
         ASSERT_GT(handle, 0);
@@ -236,9 +243,93 @@ TEST_F(DriverTest, UsbDeviceNamedByEnvironmentReceivesEveryByte) {
     ::close(reader);
 }
 
+// uniOpenUsbDevice opens only a USB printer: anything else is refused before it is
+// opened, in words that say what it is, and is left as it was.
+TEST_F(DriverTest, WhatIsNoPrinterIsRefusedByNameAndLeftAlone) {
+    TemporaryFolder folder;
+    const std::string notes = folder.path() / "notes.txt";
+    std::ofstream(notes) << "shopping list\n";
+    const auto written_at = std::filesystem::last_write_time(notes);
+    const std::string link = folder.path() / "link-to-notes";
+    std::filesystem::create_symlink(notes, link);
+    // With a reader, a FIFO would take a write.
+    const std::string fifo = folder.path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string socket_path = folder.path() / "socket";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    PseudoTerminal terminal;
+    const std::string missing = folder.path() / "lp9";
+
+    struct Case {
+        std::string path;
+        std::string refusal;
+    };
+    std::vector<Case> cases = {
+        {notes, notes + " is a regular file, not a printer"},
+        {link, link + " is a regular file, not a printer"},
+        {folder.path(), folder.path().string() + " is a directory, not a printer"},
+        {"/dev/null", "/dev/null is a character device that is not a printer"},
+        {"/dev/zero", "/dev/zero is a character device that is not a printer"},
+        {"/dev/tty", "/dev/tty is a terminal or serial port, not a USB printer"},
+        {terminal.slave_path(),
+         terminal.slave_path() + " is a character device that is not a printer"},
+        {fifo, fifo + " is a FIFO (a named pipe), not a printer"},
+        {socket_path, socket_path + " is a socket, not a printer"},
+        {missing, missing + " does not exist"},
+        {notes + "/lp0", notes + "/lp0 does not exist"},
+        {"/dev/bus/usb/001/001", "there is no USB printer at /dev/bus/usb/001/001"},
+    };
+    // Only root makes device nodes; a disk is the worst place for the block to land.
+    const std::string disk = folder.path() / "disk";
+    if (mknod(disk.c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0) {
+        cases.push_back({disk, disk + " is a block device (a disk or the like), not a printer"});
+    } else {
+        std::cout << "no block device case: mknod: " << std::strerror(errno) << '\n';
+    }
+    for (const Case& c : cases) {
+        CapturedStderr err;
+        EXPECT_EQ(driver.uniOpenUsbDevice(c.path.c_str()), -1) << c.path;
+        EXPECT_EQ(driver.uniLastError(), c.refusal);
+    }
+    std::ifstream in(notes);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "shopping list\n");
+    EXPECT_EQ(std::filesystem::last_write_time(notes), written_at);
+    EXPECT_EQ(read_from(reader, 1, 100ms), "");
+    EXPECT_EQ(terminal.read(1, 100ms), "");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    ::close(reader);
+    ::close(listener);
+}
+
+// A stand-in for a printer node is opened only when the test hook names it.
+TEST_F(DriverTest, AStandInIsOpenedOnlyThroughTheTestHook) {
+    PseudoTerminal named;
+    PseudoTerminal other;
+    setenv("TAVROLINK_TEST_PRINTER_NODES", ("/nonexistent/lp0:" + named.slave_path()).c_str(), 1);
+    const std::int32_t handle = driver.uniOpenUsbDevice(named.slave_path().c_str());
+    ASSERT_GT(handle, 0);
+    auto received = named.read_meanwhile(3);
+    EXPECT_EQ(write(handle, "abc"), 3);
+    EXPECT_EQ(received.get(), "abc");
+    EXPECT_EQ(driver.uniClose(handle), 1);
+
+    CapturedStderr err;
+    EXPECT_EQ(driver.uniOpenUsbDevice(other.slave_path().c_str()), -1);
+    EXPECT_EQ(driver.uniLastError(),
+              other.slave_path() + " is a character device that is not a printer");
+    unsetenv("TAVROLINK_TEST_PRINTER_NODES");
+    EXPECT_EQ(driver.uniOpenUsbDevice(named.slave_path().c_str()), -1);
+}
+
 TEST_F(DriverTest, UsbDeviceThatIsATerminalIsMadeRaw) {
     PseudoTerminal port;
-    setenv("TAVROLINK_USB_DEVICE", port.slave_path().c_str(), 1);
+    setenv("TAVROLINK_TEST_PRINTER_NODES", port.slave_path().c_str(), 1);
     const std::int32_t handle = driver.uniOpenUsb();
     ASSERT_GT(handle, 0);
     const std::string payload = "line\nbreak\r\n\x00\x11\x13\x7f"s;
@@ -252,7 +343,7 @@ TEST_F(DriverTest, UsbReaderThatGoesAwayGivesZeroNotSigpipe) {
     const auto fifo = folder.path() / "printer";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    setenv("TAVROLINK_USB_DEVICE", fifo.c_str(), 1);
+    setenv("TAVROLINK_TEST_PRINTER_NODES", fifo.c_str(), 1);
     const std::int32_t handle = driver.uniOpenUsb();
     ASSERT_GT(handle, 0);
     ::close(reader);
@@ -272,7 +363,7 @@ TEST_F(DriverTest, UsbOpenFailuresSayWhy) {
         {folder.path() / "missing", "No such file or directory"},
     };
     for (const auto& [path, reason] : cases) {
-        setenv("TAVROLINK_USB_DEVICE", path.c_str(), 1);
+        setenv("TAVROLINK_TEST_PRINTER_NODES", path.c_str(), 1);
         CapturedStderr err;
         EXPECT_EQ(driver.uniOpenUsb(), -1);
         EXPECT_NE(err.text().find("Tavrolink: cannot open " + path.string()), std::string::npos)
@@ -290,7 +381,7 @@ TEST_F(DriverTest, RefusedDeviceSaysHowToGetAccess) {
     const auto node = folder.path() / "node";
     std::fclose(std::fopen(node.c_str(), "w"));
     std::filesystem::permissions(node, std::filesystem::perms::none);
-    setenv("TAVROLINK_USB_DEVICE", node.c_str(), 1);
+    setenv("TAVROLINK_TEST_PRINTER_NODES", node.c_str(), 1);
     const std::pair<std::function<std::int32_t()>, std::string> cases[] = {
         {[&] { return driver.uniOpenUsb(); },
          "Permission denied (the program's USB access rule gives it to whoever is logged in "
@@ -364,7 +455,7 @@ namespace {
 TEST_F(DriverTest, LastErrorKeepsTheWordsOfTheLatestFailedCall) {
     TemporaryFolder folder;
     const auto missing = folder.path() / "missing-lp";
-    setenv("TAVROLINK_USB_DEVICE", missing.c_str(), 1);
+    setenv("TAVROLINK_TEST_PRINTER_NODES", missing.c_str(), 1);
     CapturedStderr err;
     EXPECT_EQ(driver.uniOpenUsb(), -1);
     const std::string open_problem = driver.uniLastError().value();
@@ -407,7 +498,7 @@ TEST_F(DriverTest, LastErrorIsCutToTheBufferAndReturnsItsFullLength) {
     ASSERT_NE(last_error, nullptr);
     CapturedStderr err;
     // A path with a two-byte letter where the cut falls.
-    setenv("TAVROLINK_USB_DEVICE", "/nonexistent/\xC3\xA4-lp", 1);
+    setenv("TAVROLINK_TEST_PRINTER_NODES", "/nonexistent/\xC3\xA4-lp", 1);
     EXPECT_EQ(driver.uniOpenUsb(), -1);
     const std::string full = driver.uniLastError().value();
     ASSERT_EQ(full.substr(0, 25), "cannot open /nonexistent/");

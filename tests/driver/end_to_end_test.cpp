@@ -13,7 +13,7 @@ class EndToEndTest : public QObject {
   private slots:
     void click_writes_the_block_to_the_printer() {
         PseudoTerminal printer;
-        setenv("TAVROLINK_USB_DEVICE", printer.slave_path().c_str(), 1);
+        setenv("TAVROLINK_TEST_PRINTER_NODES", printer.slave_path().c_str(), 1);
         WindowFixture window;
         window.type("ssid", "Werkstatt 2");
         window.type("password", "p\xC3\xA4ss \"w\"");
@@ -36,12 +36,12 @@ class EndToEndTest : public QObject {
         QVERIFY(output.out().find("p\xC3\xA4ss") == std::string::npos);
         QVERIFY2(window.status().startsWith("Sent to the printer at "),
                  qPrintable(window.status()));
-        unsetenv("TAVROLINK_USB_DEVICE");
+        unsetenv("TAVROLINK_TEST_PRINTER_NODES");
     }
 
     // This machine has no USB printers: the driver's own reason reaches the window.
     void click_without_a_printer_says_why() {
-        unsetenv("TAVROLINK_USB_DEVICE");
+        unsetenv("TAVROLINK_TEST_PRINTER_NODES");
         WindowFixture window;
         window.fill_complete_form();
         CapturedOutput output;

@@ -27,9 +27,9 @@ class UsbCompletionTest : public testing::Test {
             SKIP_OR_FAIL_WITHOUT("no FUSE here, so no stand-in for a USB printer node: " +
                                  node.why_unavailable());
         }
-        setenv("TAVROLINK_USB_DEVICE", node.path().c_str(), 1);
+        setenv("TAVROLINK_TEST_PRINTER_NODES", node.path().c_str(), 1);
     }
-    void TearDown() override { unsetenv("TAVROLINK_USB_DEVICE"); }
+    void TearDown() override { unsetenv("TAVROLINK_TEST_PRINTER_NODES"); }
 
     PrinterNode node;
     const WifiCommandBlock block =

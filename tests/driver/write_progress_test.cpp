@@ -24,7 +24,7 @@ namespace {
 
 class WriteProgressTest : public testing::Test {
   protected:
-    void TearDown() override { unsetenv("TAVROLINK_USB_DEVICE"); }
+    void TearDown() override { unsetenv("TAVROLINK_TEST_PRINTER_NODES"); }
 
     std::int32_t write(std::int32_t handle, const std::string& bytes) const {
         return driver.uniWrite(handle, bytes.data(), static_cast<std::int32_t>(bytes.size()));
@@ -109,7 +109,7 @@ TEST_F(WriteProgressTest, SlowButSteadyReaderGetsEveryByte) {
 // settings back in the middle of the write (a cooked terminal turns LF into CR LF).
 TEST_F(WriteProgressTest, CloseWaitsForAWriteInProgress) {
     PseudoTerminal port;
-    setenv("TAVROLINK_USB_DEVICE", port.slave_path().c_str(), 1);
+    setenv("TAVROLINK_TEST_PRINTER_NODES", port.slave_path().c_str(), 1);
     const std::int32_t handle = driver.uniOpenUsb();
     ASSERT_GT(handle, 0);
     std::string block;

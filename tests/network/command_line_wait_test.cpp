@@ -14,6 +14,7 @@
 #include "captured_output.hpp"
 #include "fake_driver.hpp"
 #include "run_command_line.hpp"
+#include "stand_in_printers.hpp"
 #include "test_network.hpp"
 
 namespace {
@@ -148,7 +149,9 @@ TEST_F(CommandLineWait, WithoutWaitNothingReachesTheNetwork) {
 }
 
 TEST_F(CommandLineWait, SeveralPrintersAreWatchedSideBySideForOneWait) {
-    // lp0 and lp2 never answer; lp1 joins once set up.
+    // lp0 and lp2 never answer; lp1 joins once set up. The nodes are names only, let
+    // through by the test hook: the recording library opens nothing.
+    const StandInPrinters stand_ins("/dev/usb/lp0:/dev/usb/lp1:/dev/usb/lp2");
     const auto start = steady_clock::now();
     {
         const PrintersThatJoin printers(driver, {"", "192.168.1.101"});
