@@ -92,13 +92,28 @@ std::vector<PrinterChoice> printers_of(const CommandLineOptions& options) {
 }
 
 // What stops a run from writing to the printers, one line each: a --device that names
-// no USB printer.
+// no USB printer, or, with no printer named, several USB printers connected, for the
+// operator to choose from.
 std::vector<std::string> printer_problems(const CommandLineOptions& options) {
     std::vector<std::string> problems;
     for (const std::string& device : options.devices) {
         if (std::optional<std::string> why = why_not_a_usb_printer(device)) {
             problems.push_back(std::move(*why));
         }
+    }
+    if (options.serial_port || !options.devices.empty()) {
+        return problems;
+    }
+    std::vector<std::string> choices;
+    for (const PrinterEntry& entry : make_printer_list(find_connected_devices(), true).entries) {
+        if (const std::optional<std::string> value = device_option_value(entry)) {
+            choices.push_back("--device " + *value + " for " + entry.label);
+        }
+    }
+    if (choices.size() > 1) {
+        problems.push_back(std::to_string(choices.size()) +
+                           " USB printers are connected: name the one to set up with --device");
+        problems.insert(problems.end(), choices.begin(), choices.end());
     }
     return problems;
 }

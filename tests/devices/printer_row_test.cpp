@@ -4,8 +4,11 @@
 #include "mock_devices.hpp"
 
 #include <QComboBox>
+#include <QTemporaryFile>
 #include <QTest>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "captured_output.hpp"
 #include "fake_driver.hpp"
@@ -170,7 +173,57 @@ class PrinterRowTest : public QObject {
         QVERIFY(driver.calls().empty());
     }
 
+    // Without --device the command line guesses no printer among several: it names each
+    // with its --device value and sends nothing, dry run or not. A serial run has no
+    // USB printer to guess, and with one USB printer there is nothing to choose.
+    void the_command_line_asks_which_of_several_usb_printers() {
+        devices->add_usb_printer("lp0", "1-1:1.0", "MFG:Acme;MDL:Receipt 80;");
+        devices->add_usb_printer("lp1", "1-2:1.0", "");
+        devices->add_serial_port("ttyACM0");
+        const std::string refusal =
+            "wifi-setting-tool: 2 USB printers are connected: name the one to set up with "
+            "--device\n"
+            "wifi-setting-tool: --device /dev/usb/lp0 for USB: Acme Receipt 80 (lp0)\n"
+            "wifi-setting-tool: --device /dev/usb/lp1 for USB printer (lp1)\n";
+        for (const std::vector<std::string>& extra :
+             {std::vector<std::string>{}, {"--force"}, {"--dry-run"}}) {
+            CapturedOutput output;
+            QCOMPARE(run_with_passphrase(extra), 2);
+            QCOMPARE(QString::fromStdString(output.err()), QString::fromStdString(refusal));
+            QCOMPARE(output.out(), std::string());
+        }
+        QVERIFY(driver.calls().empty());
+
+        CapturedOutput output;
+        QCOMPARE(run_with_passphrase({"--serial", "ttyACM0"}), 0);
+        QCOMPARE(driver.function_names(),
+                 (std::vector<std::string>{"uniOpenCom", "uniWrite", "uniClose"}));
+    }
+
+    void with_one_usb_printer_the_command_line_sends_as_before() {
+        devices->add_usb_printer("lp0", "1-1:1.0", "MFG:Acme;MDL:Receipt 80;");
+        devices->add_serial_port("ttyACM0");
+        CapturedOutput output;
+        QCOMPARE(run_with_passphrase({}), 0);
+        QCOMPARE(driver.function_names(),
+                 (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+        QVERIFY2(output.out().find("USB: Sent to the printer at ") != std::string::npos,
+                 output.out().c_str());
+    }
+
   private:
+    // The command line with a passphrase from a file, and `extra` arguments.
+    int run_with_passphrase(const std::vector<std::string>& extra) {
+        QTemporaryFile passphrase;
+        passphrase.open();
+        passphrase.write("secret99\n");
+        passphrase.flush();
+        std::vector<std::string> arguments{"--ssid", "Shop", "--password-file",
+                                           passphrase.fileName().toStdString()};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return run_command_line(arguments);
+    }
+
     FakeDriver driver;
     std::unique_ptr<MockDevices> devices;
 };

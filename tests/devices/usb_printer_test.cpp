@@ -9,9 +9,12 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QTemporaryFile>
 #include <QTest>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "captured_output.hpp"
 #include "driver_library.hpp"
@@ -237,6 +240,50 @@ class UsbPrinterTest : public QObject {
         QCOMPARE(window.status(), QString("Not sent: the printer at /dev/bus/usb/001/005 took no "
                                           "data for 5 s: 0 of %1 bytes were taken")
                                       .arg(block.size() + 1));
+    }
+
+    // The command line takes a printer by its real node, of either kind, and writes to
+    // it alone; with both connected and none named it sends nothing.
+    void the_command_line_writes_to_the_printer_it_names() {
+        MockUsbPrinter::Description held;
+        held.port = "1-1";
+        held.address = 2;
+        held.printer_node = "lp0";
+        MockUsbPrinter by_node(devices->testbed(), held, Behaviour::takes_data);
+        MockUsbPrinter by_libusb(devices->testbed(), {}, Behaviour::takes_data);
+        QTemporaryFile passphrase;
+        QVERIFY(passphrase.open());
+        passphrase.write("hunter2secret\n");
+        passphrase.flush();
+        const auto run = [&](std::vector<std::string> more) {
+            std::vector<std::string> arguments{"--ssid", "Office", "--password-file",
+                                               passphrase.fileName().toStdString()};
+            arguments.insert(arguments.end(), more.begin(), more.end());
+            return MockUsbPrinter::serve_while([&] { return run_command_line(arguments); });
+        };
+
+        CapturedOutput output;
+        QCOMPARE(run({}), 2);
+        QVERIFY2(output.err().find("2 USB printers are connected") != std::string::npos,
+                 output.err().c_str());
+        QCOMPARE(run({"--device", by_libusb.device_node()}), 0);
+        QCOMPARE(by_libusb.received(), block + '\0');
+        QCOMPARE(run({"--device", "/dev/usb/lp0"}), 0);
+        const int node = umockdev_testbed_get_dev_fd(devices->testbed(), "/dev/usb/lp0");
+        QVERIFY(node >= 0);
+        std::string written;
+        char chunk[256];
+        pollfd readable{node, POLLIN, 0};
+        while (written.size() < block.size() + 1 && ::poll(&readable, 1, 5000) == 1) {
+            const ssize_t got = ::read(node, chunk, sizeof chunk);
+            if (got <= 0) {
+                break;
+            }
+            written.append(chunk, static_cast<std::size_t>(got));
+        }
+        QCOMPARE(written, block + '\0');
+        QCOMPARE(by_libusb.received(), block + '\0');
+        QVERIFY(by_node.requests().empty());
     }
 
   private:
