@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,7 +78,10 @@ class UsbDevicesFolder {
         write(interface / "bInterfaceClass", codes.substr(0, 2) + "\n");
         write(interface / "bInterfaceSubClass", codes.substr(2, 2) + "\n");
         write(interface / "bInterfaceProtocol", codes.substr(4, 2) + "\n");
-        write(interface / "bInterfaceNumber", "0" + std::to_string(number) + "\n");
+        // Two hexadecimal digits, as the kernel writes it.
+        char number_text[8];
+        std::snprintf(number_text, sizeof number_text, "%02x\n", number);
+        write(interface / "bInterfaceNumber", number_text);
         write(interface / "bAlternateSetting", " 0\n");
         return interface;
     }
