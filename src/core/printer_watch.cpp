@@ -98,8 +98,11 @@ Message PrinterWatch::message(TimePoint now) const {
 }
 
 WatchSettings window_watch_settings() {
+    return watch_settings_from(std::getenv("WIFI_SETTING_TOOL_TEST_WATCH"));
+}
+
+WatchSettings watch_settings_from(const char* value) {
     WatchSettings settings;
-    const char* value = std::getenv("WIFI_SETTING_TOOL_TEST_WATCH");
     if (value == nullptr || *value == '\0') {
         return settings;
     }

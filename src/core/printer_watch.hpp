@@ -90,3 +90,5 @@ struct WatchSettings {
     std::chrono::seconds limit = PrinterWatch::default_limit;
 };
 WatchSettings window_watch_settings();
+// The settings that a value of that variable (nullptr: unset) stands for.
+WatchSettings watch_settings_from(const char* value);

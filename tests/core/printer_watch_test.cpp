@@ -171,16 +171,10 @@ TEST(PrinterWatchTest, TheTestSettingTurnsTheLookOffOrShortensTheWait) {
     for (const Case& c :
          {Case{nullptr, true, 120}, Case{"", true, 120}, Case{"off", false, 120},
           Case{"5", true, 5}, Case{"0", true, 120}, Case{"5s", true, 120}, Case{"-3", true, 120}}) {
-        if (c.value == nullptr) {
-            unsetenv("WIFI_SETTING_TOOL_TEST_WATCH");
-        } else {
-            setenv("WIFI_SETTING_TOOL_TEST_WATCH", c.value, 1);
-        }
-        const WatchSettings settings = window_watch_settings();
+        const WatchSettings settings = watch_settings_from(c.value);
         EXPECT_EQ(settings.looks, c.looks) << (c.value ? c.value : "unset");
         EXPECT_EQ(settings.limit.count(), c.limit) << (c.value ? c.value : "unset");
     }
-    unsetenv("WIFI_SETTING_TOOL_TEST_WATCH");
 }
 
 }  // namespace
