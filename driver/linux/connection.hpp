@@ -22,7 +22,8 @@ class Connection {
     virtual void write_all(const char* bytes, std::size_t count) = 0;
 
     // Waits for a write in progress on another thread to end, then lets the printer
-    // go. Never throws; problems are reported.
+    // go. Throws DriverFailure, with the printer let go all the same, when what was
+    // written may not have left.
     virtual void finish() = 0;
 
     // Where the printer is, as messages name it.

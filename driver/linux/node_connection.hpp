@@ -1,9 +1,11 @@
 // A printer reached through a device file: a USB printer node, a serial port, or a
 // stand-in that the test hook names. Owns the file descriptor.
 //
-// On a printer node (anything but a terminal) the kernel's printer-class driver takes
-// a non-blocking write at once and reports POLLOUT only when the transfer is done, so
-// a write returns only then, and only when the printer's status shows nothing wrong.
+// On a printer node (anything but a terminal) the kernel's printer-class driver tells
+// whether a transfer went through, or ended with an error, only to a write that waits
+// for it, so each transfer is one blocking write, interrupted when the printer has
+// taken nothing for 5 s. On a terminal a write returns once the bytes have left: the
+// kernel's output queue and then the port's own buffer drained.
 #pragma once
 
 #include <termios.h>
@@ -13,7 +15,9 @@
 #include <optional>
 #include <string>
 
+#include "bounded_call.hpp"
 #include "connection.hpp"
+#include "report.hpp"
 
 namespace tavrolink {
 
@@ -25,24 +29,29 @@ class NodeConnection final : public Connection {
                    bool exclusive);
     ~NodeConnection() override;
 
-    // On a printer node, also waits until the printer has taken the bytes.
     void write_all(const char* bytes, std::size_t count) override;
 
-    // Also waits, while the output keeps moving, until what was written has left
-    // the computer, and puts back a terminal's original settings.
+    // On a terminal, drains what is left (drops it after a failed write) before it
+    // puts the original settings back.
     void finish() override;
 
     const std::string& path() const override { return path_; }
 
   private:
-    void wait_until_printer_took_write();
-    void wait_until_terminal_sent();
+    void write_to_terminal(const char* bytes, std::size_t count);
+    void write_to_printer_node(const char* bytes, std::size_t count);
+    void finish_terminal();
+    DriverFailure why_not_taken(const BoundedCall& written, std::size_t done,
+                                std::size_t count) const;
     void wait_until_printer_took_data();
+    std::string taken(std::size_t done, std::size_t count) const;
 
     int fd_;
     std::string path_;
     std::optional<termios> original_settings_;
     bool exclusive_;
+    // A write failed: what it left in a terminal's queue is dropped, not waited for.
+    bool write_failed_ = false;
     // Held by a write from start to end, and by finish.
     std::mutex in_use_;
 };

@@ -1,8 +1,12 @@
 #include "serial_port.hpp"
 
+#include <sys/ioctl.h>
+
 #include <cerrno>
+#include <thread>
 #include <utility>
 
+#include "bounded_call.hpp"
 #include "report.hpp"
 
 namespace tavrolink {
@@ -80,6 +84,51 @@ termios configure_raw(int fd, const std::string& path, speed_t speed) {
                             std::to_string(bits_per_second(speed)) + " bits per second");
     }
     return original;
+}
+
+void drain_output(int fd, const std::string& path, std::chrono::milliseconds stall_limit) {
+    using Clock = std::chrono::steady_clock;
+    const auto gone = [&](int error) {
+        return error == EIO || error == ENODEV || error == ENXIO
+                   ? DriverFailure("the printer at " + path +
+                                   " hung up or was unplugged before all data was sent")
+                   : system_failure("cannot wait for the data to leave", path, error);
+    };
+    // Not tcdrain while the queue is long: it would wait as long as the port is slow,
+    // without end on a stalled line. The queue is watched while it keeps shrinking.
+    int queued = 0;
+    Clock::time_point last_shrank = Clock::now();
+    while (true) {
+        int now_queued = 0;
+        if (ioctl(fd, TIOCOUTQ, &now_queued) != 0) {
+            // A stand-in that keeps no queue has nothing to wait for.
+            if (errno == ENOTTY) {
+                return;
+            }
+            throw gone(errno);
+        }
+        if (now_queued == 0) {
+            break;
+        }
+        if (now_queued < queued) {
+            last_shrank = Clock::now();
+        }
+        queued = now_queued;
+        if (Clock::now() - last_shrank >= stall_limit) {
+            throw DriverFailure("the printer at " + path + " took no data for 5 s: " +
+                                std::to_string(queued) + " bytes were still to be sent");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The port's own buffer holds little, so tcdrain ends soon unless the port hangs.
+    const BoundedCall drained = call_within(stall_limit, [fd] { return tcdrain(fd); });
+    if (drained.timed_out) {
+        throw DriverFailure("the printer at " + path +
+                            " took no data for 5 s: the last bytes stayed in the port");
+    }
+    if (drained.result != 0 && drained.error != ENOTTY) {
+        throw gone(drained.error);
+    }
 }
 
 void restore_settings(int fd, const termios& original) {

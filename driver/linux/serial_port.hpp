@@ -4,15 +4,19 @@
 // software flow control, receiver on and modem lines ignored, so that every byte
 // reaches the printer unchanged. The kernel may accept a tcsetattr while taking
 // only some of the settings, so they are read back and compared. The original
-// settings are kept and restored when the port is released.
+// settings are kept and restored when the port is released, once what was written
+// has left: the kernel's output queue first, then the port's own buffer (a UART's
+// FIFO, a USB adapter's memory), which only tcdrain waits for.
 //
 //   speed_code        the termios code for a rate, from an explicit table
 //   configure_raw     sets raw 8N1 at a speed and checks that it took
+//   drain_output      waits, within bounds, until what was written has left
 //   restore_settings  puts back the settings the port had when it was opened
 #pragma once
 
 #include <termios.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +32,11 @@ std::int32_t bits_per_second(speed_t code);
 // Raw 8N1 without flow control at `speed`, or at the port's current speed when
 // `speed` is B0. Returns the settings the port had before.
 termios configure_raw(int fd, const std::string& path, speed_t speed);
+
+// Waits while the kernel's output queue (TIOCOUTQ) keeps shrinking, giving up
+// `stall_limit` after it last shrank, then for the port's own buffer (tcdrain, given
+// as long again). Throws DriverFailure when the port stalls, hangs up or fails.
+void drain_output(int fd, const std::string& path, std::chrono::milliseconds stall_limit);
 
 void restore_settings(int fd, const termios& original);
 

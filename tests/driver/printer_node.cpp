@@ -1,15 +1,45 @@
 #define FUSE_USE_VERSION 35
 #include "printer_node.hpp"
 
+#include <fcntl.h>
 #include <fuse.h>
+#include <linux/lp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/uio.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr const char* printer_name = "/lp0";
+constexpr const char* serial_name = "/ttyUSB0";
+// What the adapter's driver queues before a write must wait.
+constexpr std::size_t queue_room = 4096;
+
+// The kernel's own struct termios, which TCGETS and TCSETS carry (not glibc's).
+struct KernelTermios {
+    tcflag_t c_iflag;
+    tcflag_t c_oflag;
+    tcflag_t c_cflag;
+    tcflag_t c_lflag;
+    cc_t c_line;
+    cc_t c_cc[19];
+};
+static_assert(sizeof(KernelTermios) == 36);
+
+}  // namespace
 
 struct PrinterNode::State {
     std::filesystem::path mount_point;
@@ -18,18 +48,126 @@ struct PrinterNode::State {
     std::thread loop;
 
     mutable std::mutex mutex;
+    std::condition_variable changed;
+    // Set when unmounting, so that calls still waiting end.
+    bool closing = false;
+
+    // The printer node.
     std::string received;
-    // A write is in flight: the printer has not taken it yet.
-    bool transfer_pending = false;
-    fuse_pollhandle* waiting_poll = nullptr;
+    std::uint64_t transfers_started = 0;
+    std::uint64_t transfers_ended = 0;
+    bool last_transfer_failed = false;
+    Transfers ending = Transfers::held;
+    bool unplugged = false;
+    int status = 0x18;
+    fuse_pollhandle* printer_poll = nullptr;
+
+    // The serial adapter: a cooked terminal at 9600 bit/s at first.
+    KernelTermios settings{ICRNL | IXON,
+                           OPOST | ONLCR,
+                           B9600 | CS8 | CREAD | HUPCL,
+                           ISIG | ICANON | ECHO | IEXTEN,
+                           0,
+                           {}};
+    std::string queue;
+    std::string in_adapter;
+    std::string sent;
+    Line line = Line::moving;
+    bool hung_up = false;
+    std::size_t unsent_at_settings_change = 0;
+    Clock::time_point last_sent;
+    fuse_pollhandle* serial_poll = nullptr;
+
+    bool transfer_in_flight() const { return transfers_started > transfers_ended; }
+
+    // Ends the transfer in flight as the test said transfers end.
+    void end_transfer_in_flight() {
+        if (transfer_in_flight() && ending != Transfers::held) {
+            transfers_ended = transfers_started;
+            last_transfer_failed = ending == Transfers::failed;
+        }
+    }
+
+    // Moves the serial bytes as far as the line lets them go.
+    void move_line() {
+        if (line == Line::stopped) {
+            return;
+        }
+        in_adapter += queue;
+        queue.clear();
+        if (line == Line::moving && !in_adapter.empty()) {
+            sent += in_adapter;
+            in_adapter.clear();
+            last_sent = Clock::now();
+        }
+    }
+
+    // Tells waiting calls and polls that something changed. Under the mutex.
+    void notify() {
+        changed.notify_all();
+        for (fuse_pollhandle** handle : {&printer_poll, &serial_poll}) {
+            if (*handle != nullptr) {
+                fuse_notify_poll(*handle);
+            }
+        }
+    }
 };
 
 namespace {
 
-constexpr const char* node_name = "/lp0";
+using State = PrinterNode::State;
 
-PrinterNode::State& state() {
-    return *static_cast<PrinterNode::State*>(fuse_get_context()->private_data);
+State& state() {
+    return *static_cast<State*>(fuse_get_context()->private_data);
+}
+
+bool is_printer(const char* path) {
+    return std::strcmp(path, printer_name) == 0;
+}
+
+bool is_serial(const char* path) {
+    return std::strcmp(path, serial_name) == 0;
+}
+
+// Waits until `done` holds, in short steps so that an interrupted request is seen:
+// false when it was interrupted or the file system goes away.
+template <typename Done>
+bool wait_until(std::unique_lock<std::mutex>& lock, State& node, Done done) {
+    while (!done()) {
+        if (fuse_interrupted() != 0 || node.closing) {
+            return false;
+        }
+        node.changed.wait_for(lock, 5ms);
+    }
+    return true;
+}
+
+// The caller's memory, read and written as the kernel does for a device's ioctl.
+int copy_to_caller(void* to, const void* from, std::size_t size) {
+    iovec local{const_cast<void*>(from), size};
+    iovec remote{to, size};
+    return process_vm_writev(fuse_get_context()->pid, &local, 1, &remote, 1, 0) ==
+                   static_cast<ssize_t>(size)
+               ? 0
+               : -EFAULT;
+}
+
+int copy_from_caller(void* to, const void* from, std::size_t size) {
+    iovec local{to, size};
+    iovec remote{const_cast<void*>(from), size};
+    return process_vm_readv(fuse_get_context()->pid, &local, 1, &remote, 1, 0) ==
+                   static_cast<ssize_t>(size)
+               ? 0
+               : -EFAULT;
+}
+
+void keep_poll_handle(fuse_pollhandle*& kept, fuse_pollhandle* handle) {
+    if (handle != nullptr) {
+        if (kept != nullptr) {
+            fuse_pollhandle_destroy(kept);
+        }
+        kept = handle;
+    }
 }
 
 int get_attributes(const char* path, struct stat* attributes, fuse_file_info*) {
@@ -39,7 +177,7 @@ int get_attributes(const char* path, struct stat* attributes, fuse_file_info*) {
         attributes->st_nlink = 2;
         return 0;
     }
-    if (std::strcmp(path, node_name) == 0) {
+    if (is_printer(path) || is_serial(path)) {
         attributes->st_mode = S_IFREG | 0666;
         attributes->st_nlink = 1;
         return 0;
@@ -48,7 +186,7 @@ int get_attributes(const char* path, struct stat* attributes, fuse_file_info*) {
 }
 
 int open_node(const char* path, fuse_file_info* file) {
-    if (std::strcmp(path, node_name) != 0) {
+    if (!is_printer(path) && !is_serial(path)) {
         return -ENOENT;
     }
     // Every write reaches us as it is made, as on a device.
@@ -57,25 +195,138 @@ int open_node(const char* path, fuse_file_info* file) {
     return 0;
 }
 
-int write_node(const char*, const char* bytes, size_t size, off_t, fuse_file_info*) {
-    PrinterNode::State& node = state();
-    const std::lock_guard lock(node.mutex);
+int write_to_printer(State& node, const char* bytes, std::size_t size, bool blocking) {
+    std::unique_lock lock(node.mutex);
+    if (node.unplugged) {
+        return -ENODEV;
+    }
+    if (!blocking && node.transfer_in_flight()) {
+        return -EAGAIN;
+    }
+    // A blocking write waits for the transfer in flight first.
+    if (!wait_until(lock, node, [&] { return !node.transfer_in_flight() || node.unplugged; })) {
+        return -EINTR;
+    }
+    if (node.unplugged) {
+        return -ENODEV;
+    }
     node.received.append(bytes, size);
-    node.transfer_pending = true;
-    return static_cast<int>(size);
+    const std::uint64_t mine = ++node.transfers_started;
+    node.end_transfer_in_flight();
+    node.notify();
+    if (!blocking) {
+        // Counted as written before the printer has it, as the kernel does.
+        return static_cast<int>(size);
+    }
+    if (!wait_until(lock, node, [&] { return node.transfers_ended >= mine || node.unplugged; })) {
+        return -EINTR;
+    }
+    if (node.unplugged) {
+        return -ENODEV;
+    }
+    return node.last_transfer_failed ? -EIO : static_cast<int>(size);
 }
 
-int poll_node(const char*, fuse_file_info*, fuse_pollhandle* handle, unsigned* events) {
-    PrinterNode::State& node = state();
+int write_to_serial(State& node, const char* bytes, std::size_t size) {
     const std::lock_guard lock(node.mutex);
-    if (handle != nullptr) {
-        if (node.waiting_poll != nullptr) {
-            fuse_pollhandle_destroy(node.waiting_poll);
-        }
-        node.waiting_poll = handle;
+    if (node.hung_up) {
+        return -EIO;
     }
-    *events = node.transfer_pending ? 0 : POLLOUT;
+    const std::size_t taken = std::min(size, queue_room - node.queue.size());
+    if (taken == 0) {
+        return -EAGAIN;
+    }
+    node.queue.append(bytes, taken);
+    node.move_line();
+    node.notify();
+    return static_cast<int>(taken);
+}
+
+int write_node(const char* path, const char* bytes, std::size_t size, off_t, fuse_file_info* file) {
+    State& node = state();
+    if (is_printer(path)) {
+        return write_to_printer(node, bytes, size, (file->flags & O_NONBLOCK) == 0);
+    }
+    return write_to_serial(node, bytes, size);
+}
+
+int poll_node(const char* path, fuse_file_info*, fuse_pollhandle* handle, unsigned* events) {
+    State& node = state();
+    const std::lock_guard lock(node.mutex);
+    if (is_printer(path)) {
+        keep_poll_handle(node.printer_poll, handle);
+        *events = (node.transfer_in_flight() ? 0 : POLLOUT) | (node.unplugged ? POLLHUP : 0);
+    } else {
+        keep_poll_handle(node.serial_poll, handle);
+        *events = node.hung_up                     ? POLLOUT | POLLERR | POLLHUP
+                  : node.queue.size() < queue_room ? POLLOUT
+                                                   : 0;
+    }
     return 0;
+}
+
+int printer_ioctl(State& node, unsigned int command, void* argument) {
+    const std::lock_guard lock(node.mutex);
+    if (node.unplugged) {
+        return -ENODEV;
+    }
+    if (command == LPGETSTATUS) {
+        return copy_to_caller(argument, &node.status, sizeof node.status);
+    }
+    return -ENOTTY;
+}
+
+int serial_ioctl(State& node, unsigned int command, void* argument) {
+    std::unique_lock lock(node.mutex);
+    if (node.hung_up) {
+        return -EIO;
+    }
+    const auto drained = [&] {
+        return (node.queue.empty() && node.in_adapter.empty()) || node.hung_up;
+    };
+    switch (command) {
+        case TCGETS:
+            return copy_to_caller(argument, &node.settings, sizeof node.settings);
+        case TCSETSW:
+        case TCSETSF:
+            if (!wait_until(lock, node, drained)) {
+                return -EINTR;
+            }
+            [[fallthrough]];
+        case TCSETS:
+            if (node.hung_up) {
+                return -EIO;
+            }
+            node.unsent_at_settings_change = node.queue.size() + node.in_adapter.size();
+            return copy_from_caller(&node.settings, argument, sizeof node.settings);
+        case TIOCOUTQ: {
+            const int queued = static_cast<int>(node.queue.size());
+            return copy_to_caller(argument, &queued, sizeof queued);
+        }
+        case TCSBRK:
+            if (!wait_until(lock, node, drained)) {
+                return -EINTR;
+            }
+            return node.hung_up ? -EIO : 0;
+        case TCFLSH:
+            if (reinterpret_cast<std::uintptr_t>(argument) != TCIFLUSH) {
+                node.queue.clear();
+                node.notify();
+            }
+            return 0;
+        case TIOCEXCL:
+        case TIOCNXCL:
+            return 0;
+        default:
+            return -ENOTTY;
+    }
+}
+
+int ioctl_node(const char* path, unsigned int command, void* argument, fuse_file_info*,
+               unsigned int, void*) {
+    State& node = state();
+    return is_printer(path) ? printer_ioctl(node, command, argument)
+                            : serial_ioctl(node, command, argument);
 }
 
 const fuse_operations operations = [] {
@@ -84,6 +335,7 @@ const fuse_operations operations = [] {
     ops.open = open_node;
     ops.write = write_node;
     ops.poll = poll_node;
+    ops.ioctl = ioctl_node;
     return ops;
 }();
 
@@ -109,10 +361,20 @@ PrinterNode::PrinterNode() : state_(std::make_unique<State>()) {
         state_->why_unavailable = "FUSE cannot mount here";
         return;
     }
-    state_->loop = std::thread([session = state_->session] { fuse_loop(session); });
+    // Several threads: a write may wait while a poll, an ioctl or an interrupt comes.
+    state_->loop = std::thread([session = state_->session] {
+        fuse_loop_config config{};
+        config.max_idle_threads = 10;
+        fuse_loop_mt(session, &config);
+    });
 }
 
 PrinterNode::~PrinterNode() {
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->closing = true;
+        state_->changed.notify_all();
+    }
     if (state_->loop.joinable()) {
         fuse_exit(state_->session);
         // The kernel ends the connection, which ends the loop.
@@ -123,8 +385,10 @@ PrinterNode::~PrinterNode() {
         fuse_unmount(state_->session);
         fuse_destroy(state_->session);
     }
-    if (state_->waiting_poll != nullptr) {
-        fuse_pollhandle_destroy(state_->waiting_poll);
+    for (fuse_pollhandle* handle : {state_->printer_poll, state_->serial_poll}) {
+        if (handle != nullptr) {
+            fuse_pollhandle_destroy(handle);
+        }
     }
     if (!state_->mount_point.empty()) {
         std::error_code ignored;
@@ -149,10 +413,61 @@ std::string PrinterNode::received() const {
     return state_->received;
 }
 
-void PrinterNode::take_data() {
+void PrinterNode::end_transfers(Transfers how) {
     const std::lock_guard lock(state_->mutex);
-    state_->transfer_pending = false;
-    if (state_->waiting_poll != nullptr) {
-        fuse_notify_poll(state_->waiting_poll);
+    state_->ending = how;
+    state_->end_transfer_in_flight();
+    state_->notify();
+}
+
+void PrinterNode::take_data() {
+    end_transfers(Transfers::taken);
+}
+
+void PrinterNode::unplug() {
+    const std::lock_guard lock(state_->mutex);
+    state_->unplugged = true;
+    // The kernel cancels the transfer in flight.
+    if (state_->transfer_in_flight()) {
+        state_->transfers_ended = state_->transfers_started;
+        state_->last_transfer_failed = true;
     }
+    state_->notify();
+}
+
+void PrinterNode::set_status(int status) {
+    const std::lock_guard lock(state_->mutex);
+    state_->status = status;
+}
+
+std::filesystem::path PrinterNode::serial_path() const {
+    return state_->mount_point / "ttyUSB0";
+}
+
+void PrinterNode::set_line(Line line) {
+    const std::lock_guard lock(state_->mutex);
+    state_->line = line;
+    state_->move_line();
+    state_->notify();
+}
+
+void PrinterNode::hang_up() {
+    const std::lock_guard lock(state_->mutex);
+    state_->hung_up = true;
+    state_->notify();
+}
+
+std::string PrinterNode::sent() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->sent;
+}
+
+std::size_t PrinterNode::unsent_at_last_settings_change() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->unsent_at_settings_change;
+}
+
+std::chrono::steady_clock::time_point PrinterNode::last_sent_at() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->last_sent;
 }
