@@ -4,9 +4,10 @@
 // fakeDriver* functions; a test that runs the program as a separate process names a
 // log file in TAVROLINK_FAKE_LOG and gets one line a call there. While the file named
 // by TAVROLINK_FAKE_HOLD exists, uniWrite does not return: a printer that takes its
-// time, for as long as a test needs. TAVROLINK_FAKE_WRITE_RESULT sets what uniWrite
-// returns in such a process, and a file named by TAVROLINK_FAKE_LOAD_MARK is created
-// when the library is loaded. On Windows, uniOpenUsb first loads the library named by
+// time, for as long as a test needs (its log line comes when it returns; "uniWrite
+// held" shows when it starts). TAVROLINK_FAKE_WRITE_RESULT sets what uniWrite returns
+// in such a process, and a file named by TAVROLINK_FAKE_LOAD_MARK is created when the
+// library is loaded. On Windows, uniOpenUsb first loads the library named by
 // TAVROLINK_FAKE_LOADS by its bare name, as a maker's library may load one of its own,
 // and records whether one was found ("LoadLibrary com=<name> ... result=1" or 0).
 #include <chrono>
@@ -46,12 +47,14 @@ std::int32_t open_result = 7;
 std::int32_t write_result = 0;
 bool write_returns_count = true;
 
-void append_to_log(const RecordedCall& call, std::int32_t result) {
+// The log file for appending, or nullptr when no log is asked for.
+std::FILE* open_log() {
     const char* path = std::getenv("TAVROLINK_FAKE_LOG");
-    if (path == nullptr || *path == '\0') {
-        return;
-    }
-    if (std::FILE* log = std::fopen(path, "ab")) {
+    return path == nullptr || *path == '\0' ? nullptr : std::fopen(path, "ab");
+}
+
+void append_to_log(const RecordedCall& call, std::int32_t result) {
+    if (std::FILE* log = open_log()) {
         std::fprintf(log, "%s handle=%d count=%d com=%s baudrate=%d bytes=%s result=%d\n",
                      call.function.c_str(), call.handle, call.count, call.com_name.c_str(),
                      call.baudrate, hex(call.bytes).c_str(), result);
@@ -96,6 +99,13 @@ const struct LoadMark {
         return;
     }
     std::error_code error;
+    if (!std::filesystem::exists(hold, error)) {
+        return;
+    }
+    if (std::FILE* log = open_log()) {
+        std::fputs("uniWrite held\n", log);
+        std::fclose(log);
+    }
     while (std::filesystem::exists(hold, error)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -497,7 +497,8 @@ TEST(WindowTest, TabFollowsTheRowsAndReturnPressesNothing) {
     }
     Box box;
     EXPECT_FALSE(program.take_box(box, 1s));
-    std::this_thread::sleep_for(500ms);
+    // A click would have said "Sending…" before its send reached the driver.
+    EXPECT_EQ(program.status(), L"");
     EXPECT_EQ(program.driver_log(), "");
 }
 
@@ -525,21 +526,29 @@ TEST(WindowTest, WindowAnswersWhileAWriteIsHeldAndClosesAfterIt) {
     program.click();
     ASSERT_TRUE(wait_until([&] { return program.status() == L"Sending\u2026"; }));
     EXPECT_FALSE(IsWindowEnabled(program.control(control_ids::set_button)));
-    // The window's thread still answers at once.
+    ASSERT_TRUE(wait_until([&] {
+        return program.driver_log().find("\nuniWrite held\n") != std::string::npos;
+    })) << program.driver_log();
+    // The window's thread still answers.
     DWORD_PTR answer = 0;
-    EXPECT_NE(SendMessageTimeoutW(program.window(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer),
+    EXPECT_NE(SendMessageTimeoutW(program.window(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG,
+                                  scaled_milliseconds(2000), &answer),
               0);
-    // A close during the send waits for it.
-    PostMessageW(program.window(), WM_CLOSE, 0, 0);
-    std::this_thread::sleep_for(300ms);
+    // A close during the send waits for it: once the window has handled the close, it is
+    // still there, the write is still held, and nothing was closed.
+    EXPECT_NE(SendMessageTimeoutW(program.window(), WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG,
+                                  scaled_milliseconds(20000), &answer),
+              0);
     EXPECT_TRUE(IsWindow(program.window()));
-    EXPECT_EQ(program.driver_log().find("uniWrite"), std::string::npos);
+    const std::string held = program.driver_log();
+    EXPECT_EQ(held.find("uniWrite handle="), std::string::npos) << held;
+    EXPECT_EQ(held.find("uniClose"), std::string::npos) << held;
 
     std::filesystem::remove(hold);
     ASSERT_TRUE(wait_until([&] { return !IsWindow(program.window()); }));
     const std::string log = program.driver_log();
-    EXPECT_NE(log.find("uniWrite"), std::string::npos) << log;
-    EXPECT_NE(log.find("uniClose"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nuniWrite handle="), std::string::npos) << log;
+    EXPECT_NE(log.find("\nuniClose handle="), std::string::npos) << log;
 }
 
 TEST(WindowTest, TypingRightAfterStartFillsTheIpEntryAndFocusSurvivesASwitch) {
@@ -577,9 +586,11 @@ TEST(WindowTest, WrongLookingValuesAskFirstAndShowRevealsThePassphrase) {
     program.set_text(control_ids::password_entry, L"secret99");
     program.click();
     ASSERT_TRUE(program.answer_question(false));
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(program.driver_log(), "");
+    // No has been handled once the focus is in the field named; a send would have said
+    // "Sending…" by then.
     EXPECT_TRUE(wait_until([&] { return program.has_focus(control_ids::ip_entry); }, 5s));
+    EXPECT_EQ(program.status(), L"");
+    EXPECT_EQ(program.driver_log(), "");
     program.click();
     ASSERT_TRUE(program.answer_question(true));
     ASSERT_TRUE(program.wait_until_sent());
