@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "driver_library.hpp"
 #include "fake_driver.hpp"
@@ -18,6 +19,9 @@ TEST(StdcallTest, ManyCallsKeepResultsArgumentsAndStack) {
     FakeDriver fake;
     fake.reset(7);
     const DriverLibrary library(shared_library::executable_directory() / driver_library_file_name);
+    // A crash from here on comes from the calls (expect_failure.cmake reads this line).
+    std::printf("Calling the library through the program's typed pointers\n");
+    std::fflush(stdout);
     constexpr int rounds = 500;
     int wrong_results = 0;
     volatile std::uint32_t canary = 0x5eed5eed;
