@@ -63,9 +63,8 @@ TEST_F(UsbCompletionTest, PrinterThatNeverTakesTheDataFailsAfter5s) {
     EXPECT_FALSE(outcome.sent);
     EXPECT_EQ(english(outcome.reason), "the printer did not take the data within 5 s");
     EXPECT_EQ(output.out().find("Send succeed"), std::string::npos) << output.out();
-    EXPECT_NE(err.text().find("Tavrolink: the printer did not take the data within 5 s\n"),
-              std::string::npos)
-        << err.text();
+    // The reason reaches the status line, and only there.
+    EXPECT_EQ(err.text(), "");
 }
 
 }  // namespace
