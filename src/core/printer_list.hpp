@@ -2,7 +2,6 @@
 // connected, how each is named, and which one is chosen at first.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "message.hpp"
 #include "printer_choice.hpp"
+#include "serial_speeds.hpp"
 
 struct FoundUsbPrinter {
     // The kernel's name for it ("lp0") and its device node ("/dev/usb/lp0"); for a
@@ -60,9 +60,6 @@ struct PrinterList {
     // None when two or more USB printers leave the choice to the operator.
     std::optional<std::size_t> chosen;
 };
-
-inline constexpr std::array<std::int32_t, 5> serial_speeds{9600, 19200, 38400, 57600, 115200};
-inline constexpr std::int32_t default_serial_speed = 19200;
 
 // The USB printers by name when the library can open one of them
 // (`opens_usb_device`): those with a printer node in the kernel's order, then the

@@ -168,8 +168,12 @@ class PrinterRowTest : public QObject {
         devices->add_serial_port("ttyACM0");
         CapturedOutput output;
         QCOMPARE(run_command_line({"--list"}), 0);
+        // For scripts: the value --device or --serial takes, the name, the serial number.
         QCOMPARE(QString::fromStdString(output.out()),
-                 QString("USB: Acme Receipt 80 (lp0)\nUSB printer (lp1)\nSerial: ttyACM0\n"));
+                 QString("/dev/usb/lp0\tUSB: Acme Receipt 80 (lp0)\t\n"
+                         "/dev/usb/lp1\tUSB printer (lp1)\t\n"
+                         "ttyACM0\tSerial: ttyACM0\t\n"));
+        QCOMPARE(QString::fromStdString(output.err()), QString());
         QVERIFY(driver.calls().empty());
     }
 

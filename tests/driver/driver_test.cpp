@@ -27,6 +27,7 @@
 
 #include "driver_library.hpp"
 #include "kernel_objects.hpp"
+#include "serial_speeds.hpp"
 #include "shared_library.hpp"
 
 using namespace std::chrono_literals;
@@ -103,6 +104,16 @@ TEST_F(DriverTest, UnsupportedRateIsRefusedByName) {
     PseudoTerminal port;
     EXPECT_EQ(driver.uniOpenCom(port.slave_path().c_str(), 12345), -1);
     EXPECT_NE(problem().find("unsupported serial speed 12345"), std::string::npos) << problem();
+}
+
+// The command line takes these speeds before anything is sent: each must open.
+TEST_F(DriverTest, EveryStandardSpeedTheCommandLineTakesOpens) {
+    PseudoTerminal port;
+    for (const std::int32_t speed : standard_serial_speeds) {
+        const std::int32_t handle = driver.uniOpenCom(port.slave_path().c_str(), speed);
+        EXPECT_GT(handle, 0) << speed << ": " << problem();
+        EXPECT_EQ(driver.uniClose(handle), 1) << speed;
+    }
 }
 
 TEST_F(DriverTest, SecondOpenOfAHeldPortIsRefused) {

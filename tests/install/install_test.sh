@@ -51,9 +51,19 @@ check_layout() {
   local page="$root/share/man/man1/wifi-setting-tool.1.gz"
   [ -f "$page" ] || fail "$page is missing"
   MANWIDTH=100 man -l "$page" 2>/dev/null >"$work/man.txt" || fail "man cannot render $page"
-  for option in --ssid --password-stdin --password-file --serial --baud --device --dry-run; do
+  for option in --ssid --password-stdin --password-file --serial --baud --device --dry-run \
+                --list; do
     grep -q -- "$option" "$work/man.txt" || fail "the manual page lacks $option"
   done
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' ENVIRONMENT FILES EXAMPLES \
+                 'SEE ALSO'; do
+    grep -qx "$section" "$work/man.txt" || fail "the manual page has no section $section"
+  done
+  # Both forms of the command, and none of the option parser's notation.
+  grep -q '^ *wifi-setting-tool --list$' "$work/man.txt" || fail "the synopsis lacks --list"
+  if grep -E 'REQUIRED|Excludes|Needs:|=\[|POSITIVE' "$work/man.txt"; then
+    fail "the manual page shows the option parser's notation"
+  fi
   grep -qx 'Name=Wi-Fi Setting Tool' "$root/share/applications/wifi-setting-tool.desktop"
   grep -qx 'Name\[zh_CN\]=Wi-Fi 设置工具' "$root/share/applications/wifi-setting-tool.desktop" ||
     fail "the menu entry has no Chinese name"
