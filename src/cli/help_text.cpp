@@ -43,7 +43,9 @@ std::string HelpFormatter::make_help(const CLI::App* app, std::string, CLI::AppF
 }
 
 std::string HelpFormatter::make_option_opts(const CLI::Option* option) const {
-    return option->get_type_size() == 0 ? "" : " " + option->get_type_name();
+    // The word the option takes, without what its checks add (":POSITIVE").
+    const std::string word = option->get_type_name();
+    return option->get_type_size() == 0 ? "" : " " + word.substr(0, word.find(':'));
 }
 
 std::string HelpFormatter::make_option_desc(const CLI::Option* option) const {
