@@ -1,5 +1,9 @@
 #include "printer_box.hpp"
 
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
+
 #include "popup_closed.hpp"
 
 PrinterBox::PrinterBox(Reader read_printers, Translate translate, QWidget* parent)
@@ -65,6 +69,27 @@ void PrinterBox::showPopup() {
     QComboBox::showPopup();
 }
 
+QSize PrinterBox::sizeHint() const {
+    // Qt's own hint measures the names a little narrower than they are drawn (by a
+    // few pixels for Chinese): the field the name is drawn in is made wide enough.
+    QSize hint = QComboBox::sizeHint();
+    int widest = 0;
+    for (int index = 0; index < count(); ++index) {
+        widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(index)));
+    }
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.rect = QRect(QPoint(), hint);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    hint.rwidth() += std::max(0, widest - field.width());
+    return hint;
+}
+
+QSize PrinterBox::minimumSizeHint() const {
+    return sizeHint();
+}
+
 void PrinterBox::show_printers(const PrinterList& list) {
     const int chosen = currentIndex();
     const std::optional<std::size_t> index = choice_in_new_list(
@@ -81,6 +106,9 @@ void PrinterBox::show_printers(const PrinterList& list) {
         clear();
         addItems(labels);
         setCurrentIndex(-1);
+        // Shown while nothing is chosen: that nothing is connected, or nothing at all.
+        setPlaceholderText(QString::fromStdString(
+            *list.placeholder.source == '\0' ? "" : shown(list.placeholder, translate)));
     }
     // Outside the blocker, so that the window hears of the choice.
     setCurrentIndex(index ? static_cast<int>(*index) : -1);

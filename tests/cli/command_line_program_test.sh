@@ -80,7 +80,7 @@ done
 
 TAVROLINK_FAKE_WRITE_RESULT=0 run 'secret99\n' --ssid Shop --password-stdin
 [ "$status" = 1 ] || fail "write returning 0: exit status $status"
-grep -q '^USB: Not sent (192.168.1.100): the printer did not take the settings$' "$work/out" ||
+grep -q '^USB: Not sent (192.168.1.100): the printer did not take the settings (is it connected and switched on?)$' "$work/out" ||
   fail "write returning 0: $(cat "$work/out")"
 echo "ok: a write not done"
 

@@ -85,9 +85,9 @@ TEST_F(RunCommandLineTest, PassphraseFileInAFolderNamedInChineseIsRead) {
 TEST_F(RunCommandLineTest, AWriteNotDoneExitsWith1) {
     driver.reset_with_write_result(7, 0);
     EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin"}, "secret99\n"), 1);
-    EXPECT_NE(
-        output.out().find("USB: Not sent (192.168.1.100): the printer did not take the settings\n"),
-        std::string::npos)
+    EXPECT_NE(output.out().find("USB: Not sent (192.168.1.100): the printer did not take the "
+                                "settings (is it connected and switched on?)\n"),
+              std::string::npos)
         << output.out();
     ASSERT_FALSE(driver.function_names().empty());
     EXPECT_EQ(driver.function_names().back(), "uniClose");
