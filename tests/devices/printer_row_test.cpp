@@ -107,9 +107,8 @@ class PrinterRowTest : public QObject {
         QCOMPARE(window.printer_box()->count(), 0);
         devices->add_serial_port("ttyUSB0");
         window.printer_box()->showPopup();
-        // Read again, and shown once the list has closed: nothing moves under the pointer.
-        QVERIFY(QTest::qWaitFor([&] { return window.printer_box()->holds_a_reading(); }, 5000));
-        QCOMPARE(window.printer_box()->count(), 0);
+        // Read again; an empty list opens no popup, so the reading shows at once.
+        QVERIFY(QTest::qWaitFor([&] { return window.printer_box()->count() == 1; }, 5000));
         window.printer_box()->hidePopup();
         QCOMPARE(items_of(window.printer_box()), QStringList{"Serial: ttyUSB0"});
         // Not known to be a printer: nothing is chosen, and the row says what is missing.
