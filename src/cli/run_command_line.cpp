@@ -132,6 +132,25 @@ int list_connected() {
     return exit_all_sent;
 }
 
+// --device opens exactly the file it names. A value that is no path but a printer's
+// short name as the window shows it ("lp0", "port 1-4") is refused, with the path to
+// give where such a printer is connected.
+std::optional<std::string> short_name_problem(const std::string& device) {
+    if (device.find_first_of("/\\") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string name = device.rfind("port ", 0) == 0 ? device.substr(5) : device;
+    for (const FoundUsbPrinter& printer : find_connected_devices().usb_printers) {
+        if (printer.node == name) {
+            return "--device " + device + ": give the printer's path, --device " + printer.path +
+                   " (" + program_name + " --list shows each printer's)";
+        }
+    }
+    return "--device " + device + ": no USB printer " + name +
+           " is connected; --device takes a printer's path as " + program_name +
+           " --list shows it, such as /dev/usb/lp0";
+}
+
 std::vector<PrinterChoice> printers_of(const CommandLineOptions& options) {
     if (options.serial_port) {
         return {PrinterChoice::serial(*options.serial_port, options.baud)};
@@ -203,6 +222,16 @@ int run_command_line(const std::vector<std::string>& arguments) {
             break;
     }
     const CommandLineOptions& options = parsed.options;
+    bool short_names = false;
+    for (const std::string& device : options.devices) {
+        if (const std::optional<std::string> problem = short_name_problem(device)) {
+            report_error(*problem);
+            short_names = true;
+        }
+    }
+    if (short_names) {
+        return exit_usage;
+    }
     const std::optional<std::string> password = read_passphrase(options);
     if (!password) {
         return exit_usage;

@@ -320,6 +320,27 @@ TEST_F(RunCommandLineTest, EachProblemIsToldOnceForARowOfPrinters) {
     EXPECT_TRUE(driver.calls().empty());
 }
 
+// A printer's short name as the window shows it is no path: refused before anything is
+// read or loaded, with what --device takes.
+TEST_F(RunCommandLineTest, DeviceRefusesAShortNameWithThePathToGive) {
+    for (const char* name : {"lp7", "port 1-4"}) {
+        CapturedOutput output;
+        EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--device", name, "--dry-run"},
+                      "secret99\n"),
+                  2);
+        EXPECT_EQ(output.out(), "");
+        EXPECT_NE(output.err().find(std::string("wifi-setting-tool: --device ") + name +
+                                    ": no USB printer "),
+                  std::string::npos)
+            << output.err();
+        EXPECT_NE(output.err().find("--device takes a printer's path as wifi-setting-tool --list "
+                                    "shows it, such as /dev/usb/lp0\n"),
+                  std::string::npos)
+            << output.err();
+    }
+    EXPECT_TRUE(driver.calls().empty());
+}
+
 // The maker's library cannot open a particular node: each --device says so.
 TEST_F(RunCommandLineTest, DeviceNeedsALibraryThatCanOpenOne) {
     const StandInPrinters stand_ins("/dev/usb/lp1");

@@ -197,6 +197,13 @@ class PrinterRowTest : public QObject {
                          "/dev/usb/lp1\tUSB printer (lp1)\t\n"
                          "ttyACM0\tSerial: ttyACM0\t\n"));
         QCOMPARE(QString::fromStdString(output.err()), QString());
+
+        // The window's short name is no path: the refusal gives the one to use.
+        CapturedOutput refused;
+        QCOMPARE(run_command_line({"--ssid", "Shop", "--password-stdin", "--device", "lp1"}), 2);
+        QCOMPARE(QString::fromStdString(refused.err()),
+                 QString("wifi-setting-tool: --device lp1: give the printer's path, --device "
+                         "/dev/usb/lp1 (wifi-setting-tool --list shows each printer's)\n"));
         QVERIFY(driver.calls().empty());
     }
 
