@@ -63,8 +63,9 @@ std::string help_footer() {
      the network in time
 
 Environment:
-  TAVROLINK_USB_DEVICE  our Linux driver library opens this file instead of
-                        looking for a USB printer (a stand-in for tests)
+  TAVROLINK_TEST_PRINTER_NODES
+                        for tests only: files our Linux driver library takes as
+                        USB printers; never set it for real use
   LANGUAGE, LC_ALL, LC_MESSAGES, LANG
                         the window's language: Simplified Chinese for zh_CN,
                         zh_SG and zh-Hans, English otherwise; the command line

@@ -166,13 +166,15 @@ std::vector<PrinterChoice> printers_of(const CommandLineOptions& options) {
 }
 
 // What stops a run from writing to the printers, one line each: a --device that names
-// no USB printer, or, with no printer named, several USB printers connected, for the
+// no USB printer (or a printer by its short name), or, with no printer named, several USB printers connected, for the
 // operator to choose from.
 std::vector<std::string> printer_problems(const CommandLineOptions& options) {
     std::vector<std::string> problems;
     for (const std::string& device : options.devices) {
-        if (std::optional<std::string> why = why_not_a_usb_printer(device)) {
+        if (std::optional<std::string> why = short_name_problem(device)) {
             problems.push_back(std::move(*why));
+        } else if (std::optional<std::string> why_not = why_not_a_usb_printer(device)) {
+            problems.push_back(std::move(*why_not));
         }
     }
     if (options.serial_port || !options.devices.empty()) {
@@ -222,16 +224,6 @@ int run_command_line(const std::vector<std::string>& arguments) {
             break;
     }
     const CommandLineOptions& options = parsed.options;
-    bool short_names = false;
-    for (const std::string& device : options.devices) {
-        if (const std::optional<std::string> problem = short_name_problem(device)) {
-            report_error(*problem);
-            short_names = true;
-        }
-    }
-    if (short_names) {
-        return exit_usage;
-    }
     const std::optional<std::string> password = read_passphrase(options);
     if (!password) {
         return exit_usage;
