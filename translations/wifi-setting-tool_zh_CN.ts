@@ -88,8 +88,8 @@
         <translation>未发送：%1</translation>
     </message>
     <message>
-        <source>the printer did not take the settings</source>
-        <translation>打印机未接受这些设置</translation>
+        <source>the printer did not take the settings (is it connected and switched on?)</source>
+        <translation>打印机未接受这些设置（是否已连接并开机？）</translation>
     </message>
     <message>
         <source>USB printer (%1)</source>
@@ -226,6 +226,18 @@
     <message>
         <source>Something already answers at %1 on this network; if it is not this printer, two devices will share one address.</source>
         <translation>此网络中 %1 上已有设备应答；如果不是这台打印机，两台设备将共用一个地址。</translation>
+    </message>
+    <message>
+        <source>No printer is connected</source>
+        <translation>未连接打印机</translation>
+    </message>
+    <message>
+        <source>No printer is connected. Connect the printer by USB and switch it on. A serial port is listed only where this computer has one: a USB serial adapter counts once it is plugged in.</source>
+        <translation>未连接打印机。请用 USB 连接打印机并开机。只有这台计算机有串口时才会列出串口：USB 串口适配器插上后即算。</translation>
+    </message>
+    <message>
+        <source>No USB printer is connected</source>
+        <translation>未连接 USB 打印机</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
-// How the driver library reports problems: one line on standard error that begins
-// "Tavrolink:", since its four functions can only return a number.
+// How the driver library reports problems: its functions return a failure value and
+// keep the words for uniLastError. A library prints nothing: the program that loads it
+// decides what a person sees.
 #pragma once
 
 #include <stdexcept>
@@ -9,7 +10,7 @@
 namespace tavrolink {
 
 // A failure inside the library, described for the operator. The exported functions
-// catch it, report it and return their failure value.
+// catch it, keep its words and return their failure value.
 class DriverFailure : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -25,7 +26,12 @@ inline constexpr const char* usb_access_advice =
 // "<what> <path>: <strerror(error)>"
 DriverFailure system_failure(std::string_view what, std::string_view path, int error);
 
-// Writes "Tavrolink: <text>" and a line end to standard error in one write.
-void report_problem(std::string_view text);
+// Keeps `text` as this thread's latest problem, what uniLastError gives until the
+// thread's next call into the library: a failure's words, or a note on a call that
+// still did its job (a close that had to drop bytes).
+void report_problem(std::string_view text) noexcept;
+// Forgets this thread's latest problem, as each call into the library begins.
+void clear_problem() noexcept;
+const std::string& latest_problem() noexcept;
 
 }  // namespace tavrolink

@@ -1,8 +1,8 @@
 // Our Tavrolink.dll for Linux: the four functions the settings tool calls and two of
 // our own, uniOpenUsbDevice and uniLastError, with C linkage and nothing else exported. Every
-// failure is one "Tavrolink:" line on standard error and a failure value: -1 from an opener, 0 from
-// uniWrite and uniClose; the same words are kept for uniLastError, per thread, until
-// that thread's next call. Nothing thrown inside leaves the library.
+// failure is a failure value (-1 from an opener, 0 from uniWrite and uniClose) and its
+// words, kept for uniLastError, per thread, until that thread's next call. The library
+// writes nothing to the program's streams. Nothing thrown inside leaves the library.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -24,27 +24,15 @@ tavrolink::ConnectionTable& connections() {
     return table;
 }
 
-// What went wrong in this thread's latest call; empty when it went well.
-thread_local std::string last_problem;
-
-void report(const char* text) noexcept {
-    try {
-        last_problem = text;
-    } catch (...) {
-        last_problem.clear();
-    }
-    tavrolink::report_problem(text);
-}
-
 template <typename Body>
 std::int32_t reporting_failures(std::int32_t failure, Body body) noexcept {
-    last_problem.clear();
+    tavrolink::clear_problem();
     try {
         return body();
     } catch (const std::exception& error) {
-        report(error.what());
+        tavrolink::report_problem(error.what());
     } catch (...) {
-        report("unexpected error");
+        tavrolink::report_problem("unexpected error");
     }
     return failure;
 }
@@ -111,6 +99,7 @@ TAVROLINK_EXPORT std::int32_t uniClose(std::int32_t handle) {
 }
 
 TAVROLINK_EXPORT std::int32_t uniLastError(char* buffer, std::int32_t size) {
+    const std::string& last_problem = tavrolink::latest_problem();
     if (buffer != nullptr && size > 0) {
         const std::size_t length = fitting_length(last_problem, static_cast<std::size_t>(size) - 1);
         std::memcpy(buffer, last_problem.data(), length);

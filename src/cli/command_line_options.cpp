@@ -2,6 +2,10 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <memory>
+
+#include "help_text.hpp"
+#include "serial_speeds.hpp"
 
 namespace {
 
@@ -47,77 +51,88 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
 
     CommandLineOptions options;
     CLI::App app(
-        "Puts a printer on a wireless network: writes its Wi-Fi settings to it "
-        "through its driver library. Without options it opens its window.",
+        "Puts a printer on a wireless network: writes the network's name, its WPA passphrase "
+        "and a fixed address for the printer to the printer connected by USB or a serial "
+        "cable, through its driver library. Without options the program opens its window; "
+        "with options it needs no display.",
         program_name);
-    app.set_version_flag("--version", std::string(program_name) + " " + WIFI_VERSION,
-                         "Print the program's version and exit");
-    app.set_help_flag("--help", "Print this help and exit");
-    app.footer(
-        "The passphrase is read from standard input or a file, never from the command line. "
-        "Each printer gets one connection: the diagnostic lines of the send, then one result "
-        "line. With --wait, one more line per printer says whether it answered on the network "
-        "at its new address. Without --wait nothing is sent to the network.\n\nExit status: 0 "
-        "when every printer reported the write done (and, with --wait, answered on the "
-        "network), 1 when any did not take the write, 2 for a usage or input error (nothing "
-        "was sent), 3 when every printer took the write but, with --wait, some did not answer "
-        "on the network in time.");
-    app.add_option("--ssid", options.ssid, "The network's name (SSID)")
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.add_option("--ssid", options.ssid, "The network's name (SSID).")
         ->required()
         ->type_name("NAME");
     auto* from_stdin = app.add_flag("--password-stdin", options.password_from_stdin,
                                     "Read the WPA passphrase from the first line of standard "
-                                    "input");
+                                    "input (never from the command line, where other users "
+                                    "can read it).");
     auto* from_file = app.add_option("--password-file", options.password_file,
-                                     "Read the WPA passphrase from the first line of FILE")
+                                     "Read the WPA passphrase from the first line of FILE.")
                           ->type_name("FILE");
     from_stdin->excludes(from_file);
     app.add_option("--ip", options.ips,
-                   "The printer's IP address; for several printers give it once for each "
-                   "--device, in the same order, or once with --consecutive")
-        ->type_name("A.B.C.D")
-        ->capture_default_str();
+                   std::string("The printer's IP address (default ") + form_texts::initial_ip +
+                       "). For several printers give it once for each --device, in the same "
+                       "order, or once with --consecutive.")
+        ->type_name("A.B.C.D");
     app.add_flag("--consecutive", options.consecutive,
                  "Count up from --ip: the first printer gets it, each next printer the next "
-                 "address (.100, .101, ...), all inside the netmask's network");
-    app.add_option("--netmask", options.netmask, "The network's netmask")
-        ->type_name("M")
-        ->capture_default_str();
-    app.add_option("--gateway", options.gateway, "The network's gateway")
-        ->type_name("G")
-        ->capture_default_str();
+                 "address (.100, .101, ...), all inside the netmask's network.");
+    app.add_option(
+           "--netmask", options.netmask,
+           std::string("The network's netmask (default ") + form_texts::initial_netmask + ").")
+        ->type_name("M");
+    app.add_option(
+           "--gateway", options.gateway,
+           std::string("The network's gateway (default ") + form_texts::initial_gateway + ").")
+        ->type_name("G");
     auto* serial = app.add_option("--serial", options.serial_port,
-                                  "Send to the printer on this serial port (COM3, ttyUSB0, a "
-                                  "path) instead of USB")
+                                  "Send to the printer on this serial port (COM3, ttyUSB0, or a "
+                                  "path) instead of USB.")
                        ->type_name("PORT");
-    app.add_option("--baud", options.baud, "The serial port's speed in bit/s")
+    app.add_option("--baud", options.baud,
+                   "The serial port's speed in bit/s, with --serial (default " +
+                       std::to_string(default_serial_speed) +
+                       "): a standard speed, such as 9600, 19200, 38400, 57600 or 115200.")
         ->type_name("N")
-        ->check(CLI::PositiveNumber)
-        ->needs(serial)
-        ->capture_default_str();
+        ->check(CLI::Validator(
+            [](const std::string& value) -> std::string {
+                std::int32_t speed = 0;
+                if (!CLI::detail::lexical_cast(value, speed) || !is_standard_serial_speed(speed)) {
+                    return value + " is no serial speed; the speeds are " +
+                           standard_serial_speed_list() + " bit/s";
+                }
+                return {};
+            },
+            ""))
+        ->needs(serial);
     app.add_option("--device", options.devices,
-                   "Send to the USB printer at this device node; give it again for more "
-                   "printers, one after the other, each with its own address")
+                   "Send to the USB printer at PATH, as --list shows it (/dev/usb/lp0, "
+                   "/dev/bus/usb/001/007); give it again for more printers, one after the "
+                   "other, each with its own address.")
         ->type_name("PATH")
         ->excludes(serial);
     bool list = false;
     app.add_flag("--list", list,
-                 "Print the printers and serial ports connected, one per line as the window "
-                 "lists them, and exit");
+                 "Print the printers and serial ports connected and exit, one line each: the "
+                 "value to give --device or --serial, a tab, the name the window shows, a tab, "
+                 "and the printer's serial number (empty when unknown).");
     app.add_flag("--dry-run", options.dry_run,
-                 "Print which printer gets which address, and each block (passphrase masked) "
-                 "with its size; send nothing");
+                 "Check everything, print which printer gets which address and each block "
+                 "(passphrase masked) with its size, and send nothing.");
     app.add_option("--wait", options.wait_seconds,
                    "After the sends, wait up to SECONDS in all for the printers to answer on the "
                    "network at their new addresses (a TCP connection to port 9100, tried once a "
-                   "second, by any route); before them, make sure nothing answers at those "
-                   "addresses yet")
+                   "second, by any route), one more line per printer; before them, make sure "
+                   "nothing answers at those addresses yet. Without --wait nothing is sent to "
+                   "the network.")
         ->type_name("SECONDS")
         ->check(CLI::PositiveNumber);
     app.add_flag("--force", options.force,
                  "Send even when a value looks wrong (an address that is no IPv4 address, a "
                  "gateway outside the network, a passphrase WPA does not allow, something that "
-                 "already answers at the address with --wait, ...)");
+                 "already answers at the address with --wait, ...).");
+    app.set_help_flag("--help", "Print this help and exit.");
+    app.set_version_flag("--version", std::string(program_name) + " " + WIFI_VERSION,
+                         "Print the program's version and exit.");
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -129,6 +144,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
     } catch (const CLI::ParseError& error) {
         return usage_error(error.what());
     }
+    options.ip_given = app.count("--ip") > 0;
+    options.netmask_given = app.count("--netmask") > 0;
+    options.gateway_given = app.count("--gateway") > 0;
     if (!options.password_from_stdin && !options.password_file) {
         return usage_error("give the WPA passphrase with --password-stdin or --password-file FILE");
     }

@@ -16,6 +16,10 @@ struct CommandLineOptions {
     bool consecutive = false;
     std::string netmask = form_texts::initial_netmask;
     std::string gateway = form_texts::initial_gateway;
+    // Which of the address values were given; the others are the defaults above.
+    bool ip_given = false;
+    bool netmask_given = false;
+    bool gateway_given = false;
     std::string ssid;
     // Never the passphrase itself: the command line is visible to every local user.
     bool password_from_stdin = false;

@@ -77,6 +77,80 @@ void add_new_lines(std::vector<std::string>& lines, const std::vector<std::strin
     }
 }
 
+// A check's line, saying so when the value it is about is a default the user did not
+// give, and which option sets another.
+std::string problem_line(const ValueProblem& problem, const CommandLineOptions& options) {
+    const auto defaulted = [&](bool given, const std::string& value, const char* what,
+                               const char* option) {
+        return given ? std::string()
+                     : " (" + value + " is the default " + what + "; set another with " + option +
+                           ".)";
+    };
+    switch (problem.field) {
+        case FormField::ip:
+            return problem.text() +
+                   defaulted(options.ip_given, options.ips.front(), "IP address", "--ip");
+        case FormField::netmask:
+            return problem.text() +
+                   defaulted(options.netmask_given, options.netmask, "netmask", "--netmask");
+        case FormField::gateway:
+            return problem.text() +
+                   defaulted(options.gateway_given, options.gateway, "gateway", "--gateway");
+        case FormField::ssid:
+        case FormField::password:
+            break;
+    }
+    return problem.text();
+}
+
+// One line per printer or port for scripts: the value --device or --serial takes, the
+// name the window shows and the serial number, separated by tabs. The entry for
+// whichever USB printer the library finds has no such value and is not printed.
+int list_connected() {
+    const PrinterList list = list_printers();
+    bool any = false;
+    bool library_finds_one = false;
+    for (const PrinterEntry& entry : list.entries) {
+        const std::optional<std::string> value = entry.choice.kind == PrinterChoice::Kind::serial
+                                                     ? entry.choice.name
+                                                     : device_option_value(entry);
+        if (!value) {
+            library_finds_one = true;
+            continue;
+        }
+        std::cout << *value << '\t' << entry.label << '\t' << entry.serial_number << '\n';
+        any = true;
+    }
+    std::cout << std::flush;
+    if (library_finds_one) {
+        report_error(
+            "this driver library cannot name USB printers: without --device or --serial the "
+            "settings go to the USB printer it finds");
+    } else if (!any) {
+        report_error("no printer and no serial port is connected");
+    }
+    return exit_all_sent;
+}
+
+// --device opens exactly the file it names. A value that is no path but a printer's
+// short name as the window shows it ("lp0", "port 1-4") is refused, with the path to
+// give where such a printer is connected.
+std::optional<std::string> short_name_problem(const std::string& device) {
+    if (device.find_first_of("/\\") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string name = device.rfind("port ", 0) == 0 ? device.substr(5) : device;
+    for (const FoundUsbPrinter& printer : find_connected_devices().usb_printers) {
+        if (printer.node == name) {
+            return "--device " + device + ": give the printer's path, --device " + printer.path +
+                   " (" + program_name + " --list shows each printer's)";
+        }
+    }
+    return "--device " + device + ": no USB printer " + name +
+           " is connected; --device takes a printer's path as " + program_name +
+           " --list shows it, such as /dev/usb/lp0";
+}
+
 std::vector<PrinterChoice> printers_of(const CommandLineOptions& options) {
     if (options.serial_port) {
         return {PrinterChoice::serial(*options.serial_port, options.baud)};
@@ -92,13 +166,15 @@ std::vector<PrinterChoice> printers_of(const CommandLineOptions& options) {
 }
 
 // What stops a run from writing to the printers, one line each: a --device that names
-// no USB printer, or, with no printer named, several USB printers connected, for the
+// no USB printer (or a printer by its short name), or, with no printer named, several USB printers connected, for the
 // operator to choose from.
 std::vector<std::string> printer_problems(const CommandLineOptions& options) {
     std::vector<std::string> problems;
     for (const std::string& device : options.devices) {
-        if (std::optional<std::string> why = why_not_a_usb_printer(device)) {
+        if (std::optional<std::string> why = short_name_problem(device)) {
             problems.push_back(std::move(*why));
+        } else if (std::optional<std::string> why_not = why_not_a_usb_printer(device)) {
+            problems.push_back(std::move(*why_not));
         }
     }
     if (options.serial_port || !options.devices.empty()) {
@@ -143,11 +219,7 @@ int run_command_line(const std::vector<std::string>& arguments) {
             report_error(parsed.text);
             return exit_usage;
         case ParsedCommandLine::Action::list:
-            for (const PrinterEntry& entry : list_printers().entries) {
-                std::cout << entry.label << '\n';
-            }
-            std::cout << std::flush;
-            return exit_all_sent;
+            return list_connected();
         case ParsedCommandLine::Action::run:
             break;
     }
@@ -184,7 +256,7 @@ int run_command_line(const std::vector<std::string>& arguments) {
     for (const WifiSettings& settings : each_settings) {
         std::vector<std::string> lines;
         for (const ValueProblem& problem : check_values(settings)) {
-            lines.push_back(problem.text());
+            lines.push_back(problem_line(problem, options));
         }
         add_new_lines(problems, lines);
     }
@@ -207,6 +279,8 @@ int run_command_line(const std::vector<std::string>& arguments) {
         report_error(options.force ? "warning: " + problem : problem);
     }
     if (!options.force && !problems.empty()) {
+        report_error(
+            "nothing was sent: correct the values, or give --force to send them as they are");
         return exit_usage;
     }
 

@@ -87,6 +87,11 @@ ConnectedDevices find_connected_devices() {
                                         read_sysfs_attribute(interface / "ieee1284_id"),
                                         read_sysfs_attribute(interface / ".." / "serial")});
     }
+    // Files the test hook names stand in for printer nodes: listed as printers, so that
+    // the window reaches them as it reaches a printer.
+    for (const std::string& path : stand_in_printer_nodes()) {
+        devices.usb_printers.push_back({path, path, "", ""});
+    }
     for (const UsbPrinterInterface& printer : find_usb_printer_interfaces()) {
         if (printer.held_by_kernel_driver) {
             continue;  // listed by its node when that is the printer driver's

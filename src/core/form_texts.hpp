@@ -38,6 +38,14 @@ inline constexpr const char* printer_label = TRANSLATABLE("WifiSettingTool", "Pr
 inline constexpr const char* speed_label = TRANSLATABLE("WifiSettingTool", "Speed:");
 inline constexpr const char* choose_printer_error =
     TRANSLATABLE("WifiSettingTool", "Please choose the printer!");
+// The row while nothing is connected, and the box of a click then.
+inline constexpr const char* no_printer_connected =
+    TRANSLATABLE("WifiSettingTool", "No printer is connected");
+inline constexpr const char* no_printer_error = TRANSLATABLE(
+    "WifiSettingTool",
+    "No printer is connected. Connect the printer by USB and switch it on. A serial port is "
+    "listed only where this computer has one: a USB serial adapter counts once it is "
+    "plugged in.");
 
 // The status line under the button: while a send runs, and how the last one ended.
 inline constexpr const char* sending = TRANSLATABLE("WifiSettingTool", "Sending…");
@@ -47,9 +55,9 @@ inline constexpr const char* sent_at_time =
     TRANSLATABLE("WifiSettingTool", "Sent to the printer at %1.");
 inline constexpr const char* not_sent = TRANSLATABLE("WifiSettingTool", "Not sent: %1");
 // The reason when the driver's write returned 0 and the driver gave no words of its
-// own.
-inline constexpr const char* write_not_taken =
-    TRANSLATABLE("WifiSettingTool", "the printer did not take the settings");
+// own (the maker's library): most often no printer is connected, or it is off.
+inline constexpr const char* write_not_taken = TRANSLATABLE(
+    "WifiSettingTool", "the printer did not take the settings (is it connected and switched on?)");
 
 // What a click handler writes on standard error before the description of an
 // exception that ended the click.

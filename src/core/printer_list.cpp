@@ -7,6 +7,7 @@
 
 #include "device_id.hpp"
 #include "driver_library.hpp"
+#include "form_texts.hpp"
 
 namespace {
 
@@ -66,7 +67,7 @@ PrinterList make_printer_list(ConnectedDevices devices, bool opens_usb_device) {
     PrinterList list;
     auto& printers = devices.usb_printers;
     std::stable_sort(printers.begin(), printers.end(), listed_before);
-    if (opens_usb_device && !printers.empty()) {
+    if (opens_usb_device) {
         for (const FoundUsbPrinter& printer : printers) {
             const PrinterIdentity identity = parse_device_id(printer.device_id);
             list.entries.push_back(entry(
@@ -80,6 +81,12 @@ PrinterList make_printer_list(ConnectedDevices devices, bool opens_usb_device) {
         list.entries.push_back(
             entry({TRANSLATABLE("WifiSettingTool", "USB"), {}}, PrinterChoice::usb()));
         list.chosen = 0;
+    }
+    if (opens_usb_device && printers.empty()) {
+        list.placeholder = {devices.serial_ports.empty()
+                                ? form_texts::no_printer_connected
+                                : TRANSLATABLE("WifiSettingTool", "No USB printer is connected"),
+                            {}};
     }
     auto& ports = devices.serial_ports;
     std::sort(ports.begin(), ports.end(), naturally_before);

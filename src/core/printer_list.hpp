@@ -2,7 +2,6 @@
 // connected, how each is named, and which one is chosen at first.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "message.hpp"
 #include "printer_choice.hpp"
+#include "serial_speeds.hpp"
 
 struct FoundUsbPrinter {
     // The kernel's name for it ("lp0") and its device node ("/dev/usb/lp0"); for a
@@ -57,18 +57,20 @@ std::optional<std::string> device_option_value(const PrinterEntry& entry);
 
 struct PrinterList {
     std::vector<PrinterEntry> entries;
-    // None when two or more USB printers leave the choice to the operator.
+    // None when two or more USB printers leave the choice to the operator, or when
+    // there is none to choose.
     std::optional<std::size_t> chosen;
+    // What the row says while nothing is chosen, where the library names printers and
+    // none is connected: "No printer is connected", or with serial ports listed "No
+    // USB printer is connected". Empty otherwise.
+    Message placeholder{"", {}};
 };
-
-inline constexpr std::array<std::int32_t, 5> serial_speeds{9600, 19200, 38400, 57600, 115200};
-inline constexpr std::int32_t default_serial_speed = 19200;
 
 // The USB printers by name when the library can open one of them
 // (`opens_usb_device`): those with a printer node in the kernel's order, then the
-// others by port; else, or when there are none, the
-// entry "USB" (whichever printer the library finds). Then the serial ports, in order.
-// The one USB entry is chosen when there is exactly one.
+// others by port, and none when none is connected; else the entry "USB" (whichever
+// printer the library finds). Then the serial ports, in order. The one USB entry is
+// chosen when there is exactly one.
 PrinterList make_printer_list(ConnectedDevices devices, bool opens_usb_device);
 
 // The entry to choose in a list read again: the one chosen before (by its label) while

@@ -26,6 +26,8 @@ class SettingsView {
     virtual std::optional<PrinterEntry> chosen_printer() const = 0;
     // True while the printer list is being read and has not been shown yet.
     virtual bool is_listing_printers() const = 0;
+    // True when the printer row, read, lists nothing at all: no printer, no port.
+    virtual bool lists_no_printer() const = 0;
 
     // A modal error box titled "!", with one OK button; returns once it is dismissed.
     virtual void show_error(const std::string& text) = 0;

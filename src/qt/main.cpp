@@ -2,10 +2,38 @@
 // arguments the command line, which needs no display.
 #include <QApplication>
 #include <QWidget>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
 
+#include "command_line_options.hpp"
 #include "run_command_line.hpp"
 #include "standard_streams.hpp"
 #include "wifi_setting_tool.hpp"
+
+namespace {
+
+// What Qt says while it opens the display, held back: when no display can be opened
+// Qt ends the program with a fatal message, and the person at the terminal gets one
+// line of ours instead of Qt's account and an abort.
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+std::vector<HeldMessage> held_messages;
+
+void hold_start_message(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::cerr << program_name
+                  << ": the window needs a display, and none could be opened (DISPLAY or "
+                     "WAYLAND_DISPLAY names it); the command line needs none: "
+                  << program_name << " --help" << std::endl;
+        std::_Exit(exit_usage);
+    }
+    held_messages.push_back({type, text});
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // Before Qt opens its display connection, which could take a closed descriptor.
@@ -13,7 +41,13 @@ int main(int argc, char* argv[]) {
     if (argc > 1) {
         return run_command_line(std::vector<std::string>(argv + 1, argv + argc));
     }
+    const QtMessageHandler qt_handler = qInstallMessageHandler(hold_start_message);
     QApplication application(argc, argv);
+    qInstallMessageHandler(qt_handler);
+    for (const HeldMessage& message : held_messages) {
+        qt_handler(message.type, QMessageLogContext(), message.text);
+    }
+    held_messages.clear();
     QWidget master;
     WifiSettingTool tool(&master);
     master.show();

@@ -1,5 +1,9 @@
 #include "printer_box.hpp"
 
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
+
 #include "popup_closed.hpp"
 
 PrinterBox::PrinterBox(Reader read_printers, Translate translate, QWidget* parent)
@@ -60,9 +64,34 @@ void PrinterBox::on_listed(std::function<void()> call) {
 }
 
 void PrinterBox::showPopup() {
-    hold.popup_shown();
+    // Qt opens no popup for an empty list, and would never say that it closed: with
+    // nothing listed there is nothing to keep still, and the reading shows at once.
+    if (count() > 0) {
+        hold.popup_shown();
+    }
     refresh();
     QComboBox::showPopup();
+}
+
+QSize PrinterBox::sizeHint() const {
+    // Qt's own hint measures the names a little narrower than they are drawn (by a
+    // few pixels for Chinese): the field the name is drawn in is made wide enough.
+    QSize hint = QComboBox::sizeHint();
+    int widest = 0;
+    for (int index = 0; index < count(); ++index) {
+        widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(index)));
+    }
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.rect = QRect(QPoint(), hint);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    hint.rwidth() += std::max(0, widest - field.width());
+    return hint;
+}
+
+QSize PrinterBox::minimumSizeHint() const {
+    return sizeHint();
 }
 
 void PrinterBox::show_printers(const PrinterList& list) {
@@ -81,6 +110,9 @@ void PrinterBox::show_printers(const PrinterList& list) {
         clear();
         addItems(labels);
         setCurrentIndex(-1);
+        // Shown while nothing is chosen: that nothing is connected, or nothing at all.
+        setPlaceholderText(QString::fromStdString(
+            *list.placeholder.source == '\0' ? "" : shown(list.placeholder, translate)));
     }
     // Outside the blocker, so that the window hears of the choice.
     setCurrentIndex(index ? static_cast<int>(*index) : -1);

@@ -39,6 +39,11 @@ class PrinterBox : public QComboBox {
     void on_listed(std::function<void()> listed);
 
     void showPopup() override;
+    // Wide enough for the longest name listed, and never narrower, so that the window
+    // grows to show it whole: two printers of one model differ only at the end of
+    // their names.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   private:
     void show_printers(const PrinterList& list);

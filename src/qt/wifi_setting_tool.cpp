@@ -1,6 +1,5 @@
 #include "wifi_setting_tool.hpp"
 
-#include <QAccessible>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include "network_manager_networks.hpp"
 #include "network_name_box.hpp"
 #include "printer_box.hpp"
+#include "status_line.hpp"
 #include "translation.hpp"
 
 namespace {
@@ -94,11 +94,9 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
     QObject::connect(set_button, &QPushButton::clicked, master, [this] { flow.click(); });
 
     // Says how the last click ended until the next one; empty before the first.
-    status_label = new QLabel(master);
+    status_label = new StatusLine(master);
     status_label->setObjectName("status_label");
-    status_label->setWordWrap(true);
-    status_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    grid->addWidget(status_label, 8, 0, 1, 2);
+    grid->addWidget(status_label, 8, 0, 1, 3);
 
     QObject::connect(&send_watcher, &QFutureWatcher<SendOutcome>::finished, master,
                      [this] { flow.send_finished(send_watcher.result()); });
@@ -146,6 +144,10 @@ std::optional<PrinterEntry> WifiSettingTool::chosen_printer() const {
 
 bool WifiSettingTool::is_listing_printers() const {
     return printer_box->is_refreshing();
+}
+
+bool WifiSettingTool::lists_no_printer() const {
+    return printer_box->count() == 0;
 }
 
 void WifiSettingTool::show_speed_row(bool shown) {
@@ -208,12 +210,7 @@ void WifiSettingTool::show_busy(bool busy) {
 }
 
 void WifiSettingTool::show_status(const std::string& text) {
-    const QString shown = QString::fromStdString(text);
-    status_label->setText(shown);
-    // Screen readers announce the label by its name; tell them it changed.
-    status_label->setAccessibleName(shown);
-    QAccessibleEvent changed(status_label, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+    status_label->show_text(QString::fromStdString(text));
 }
 
 void WifiSettingTool::start_send(std::function<SendOutcome()> cycle) {

@@ -17,6 +17,7 @@ class QWidget;
 class NetworkNameBox;
 class PrinterBox;
 class QComboBox;
+class StatusLine;
 
 // Renders the click flow with Qt's widgets; the order and state of a click are the
 // flow's.
@@ -50,6 +51,7 @@ class WifiSettingTool : private SettingsView {
     WifiSettings values() const override;
     std::optional<PrinterEntry> chosen_printer() const override;
     bool is_listing_printers() const override;
+    bool lists_no_printer() const override;
     void show_error(const std::string& text) override;
     bool ask(const std::string& title, const std::string& question) override;
     void focus_field(FormField field) override;
@@ -78,7 +80,7 @@ class WifiSettingTool : private SettingsView {
     QLabel* speed_label;
     QComboBox* speed_box;
     QPushButton* set_button;
-    QLabel* status_label;
+    StatusLine* status_label;
     QFutureWatcher<SendOutcome> send_watcher;
     ClickFlow flow{*this};
 };

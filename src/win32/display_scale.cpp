@@ -33,6 +33,16 @@ int scaled(int length_at_96_dpi, UINT dpi) {
     return MulDiv(length_at_96_dpi, static_cast<int>(dpi), 96);
 }
 
+int system_metric(int index, UINT dpi) {
+    using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
+    static const auto metrics_for_dpi =
+        user32_function<GetSystemMetricsForDpiFunction>("GetSystemMetricsForDpi");
+    if (metrics_for_dpi != nullptr) {
+        return metrics_for_dpi(index, dpi);
+    }
+    return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(system_dpi()));
+}
+
 HFONT create_message_font(UINT dpi) {
     using SystemParametersInfoForDpiFunction = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
     static const auto parameters_for_dpi =

@@ -9,6 +9,9 @@ UINT dpi_of(HWND window);
 // A length given at 96 DPI, at `dpi`.
 int scaled(int length_at_96_dpi, UINT dpi);
 
+// A size from GetSystemMetrics (SM_CXVSCROLL, ...) at `dpi`.
+int system_metric(int index, UINT dpi);
+
 // The system's message font at `dpi`; the caller deletes it.
 HFONT create_message_font(UINT dpi);
 

@@ -1,7 +1,9 @@
 // Places the form's controls in its grid: labels right-aligned in column 0, fields
 // in column 1, "Show" beside the passphrase in column 2, the button centred under
 // them and the status line across them below it, 5 px (at 96 DPI) around every
-// control.
+// control. Every text shows whole: the label column is as wide as the widest label, a
+// drop-down list as wide as its longest entry, and the status line keeps room for a
+// few lines and as many more as its text needs.
 #pragma once
 
 #include <windows.h>
@@ -22,5 +24,6 @@ struct FormControls {
 
 // Moves every control to fill a client area `client_width` wide, the entries' column
 // taking what is beyond the form's own width, and returns the smallest client size
-// that shows everything.
+// that shows everything: its width, and its height at `client_width` (a narrower
+// window wraps the status line into more lines).
 SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi, int client_width);

@@ -1,5 +1,7 @@
 #include "printer_box.hpp"
 
+#include <commctrl.h>
+
 #include "translation.hpp"
 #include "windows_text.hpp"
 
@@ -61,5 +63,9 @@ void PrinterBox::show(const PrinterList& list) {
     }
     entries = list.entries;
     SendMessageW(box, CB_SETCURSEL, choice ? static_cast<WPARAM>(*choice) : WPARAM(-1), 0);
+    // Shown while nothing is chosen: that nothing is connected.
+    const std::wstring placeholder = wide_from_utf8(
+        *list.placeholder.source == '\0' ? "" : shown(list.placeholder, translate_window_text));
+    SendMessageW(box, CB_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(placeholder.c_str()));
     listed();
 }

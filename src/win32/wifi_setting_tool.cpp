@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -85,6 +86,8 @@ WifiSettingTool::WifiSettingTool(HWND master)
     SendMessageW(ip_entry, EM_SETSEL, 0, -1);
     networks = std::make_unique<NetworkNameBox>(ssid_entry, master, networks_read_message);
     printers = std::make_unique<PrinterBox>(printer_box, master, printers_read_message, [this] {
+        // A longer name than before widens the window.
+        grow_to_fit();
         update_speed_row();
         flow.printers_listed();
     });
@@ -137,6 +140,19 @@ void WifiSettingTool::lay_out() {
     min_client = lay_out_form(controls, font, dpi, client.right - client.left);
 }
 
+void WifiSettingTool::grow_to_fit() {
+    lay_out();
+    RECT client{};
+    GetClientRect(master, &client);
+    if (min_client.cx <= client.right && min_client.cy <= client.bottom) {
+        return;
+    }
+    const SIZE outer = outer_size({std::max(min_client.cx, client.right - client.left),
+                                   std::max(min_client.cy, client.bottom - client.top)});
+    SetWindowPos(master, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 SIZE WifiSettingTool::outer_size(SIZE client) const {
     return window_size_for_client(client, static_cast<DWORD>(GetWindowLongPtrW(master, GWL_STYLE)),
                                   dpi);
@@ -183,7 +199,8 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
                 result = 0;
                 return true;
             case WM_SIZE:
-                lay_out();
+                // Narrower, the status line may wrap into more lines than fit.
+                grow_to_fit();
                 result = 0;
                 return true;
             case WM_GETMINMAXINFO: {
@@ -272,6 +289,10 @@ std::optional<PrinterEntry> WifiSettingTool::chosen_printer() const {
 
 bool WifiSettingTool::is_listing_printers() const {
     return printers->is_refreshing();
+}
+
+bool WifiSettingTool::lists_no_printer() const {
+    return SendMessageW(printer_box, CB_GETCOUNT, 0, 0) == 0;
 }
 
 void WifiSettingTool::show_error(const std::string& text) {
@@ -402,6 +423,8 @@ void WifiSettingTool::start_send(std::function<SendOutcome()> cycle) {
 
 void WifiSettingTool::show_status(const std::string& text) {
     SetWindowTextW(status_line, wide_from_utf8(text).c_str());
+    // A text longer than the room kept for it makes the window taller.
+    grow_to_fit();
     // Screen readers announce the line by its name; tell them it changed.
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, status_line, OBJID_CLIENT, CHILDID_SELF);
 }

@@ -55,6 +55,9 @@ class WifiSettingTool : private SettingsView {
     void apply_font(UINT dpi);
     // Places the controls in the client area as it is now.
     void lay_out();
+    // Lays the controls out again and makes the window larger where a text now needs
+    // more room than it has; it never shrinks under the operator's hands.
+    void grow_to_fit();
     SIZE outer_size(SIZE client) const;
     void on_activate(WPARAM state);
     void restore_focus();
@@ -73,6 +76,7 @@ class WifiSettingTool : private SettingsView {
     WifiSettings values() const override;
     std::optional<PrinterEntry> chosen_printer() const override;
     bool is_listing_printers() const override;
+    bool lists_no_printer() const override;
     void show_error(const std::string& text) override;
     bool ask(const std::string& title, const std::string& question) override;
     void focus_field(FormField field) override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
             {"--ssid", "Shop", "--password-stdin", "--serial", "COM3", "--baud", "99999999999"},
             Action::usage_error,
             "--baud"},
+        OptionsCase{"baud_unsupported",
+                    {"--ssid", "Shop", "--password-stdin", "--serial", "COM3", "--baud", "12345"},
+                    Action::usage_error,
+                    "12345 is no serial speed; the speeds are 50, 75, 110, "},
+        OptionsCase{"baud_standard_but_not_offered_by_the_window",
+                    {"--ssid", "Shop", "--password-stdin", "--serial", "COM3", "--baud", "4800"},
+                    Action::run},
         OptionsCase{
             "serial_and_device",
             {"--ssid", "Shop", "--password-stdin", "--serial", "COM3", "--device", "/dev/usb/lp0"},
@@ -164,6 +172,58 @@ TEST(CommandLineOptionsTest, HelpNamesEveryOptionAndVersionTheProgram) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(parse_command_line({"--version"}).text, "wifi-setting-tool 1.0.0");
+}
+
+// --help is read by people, and the manual page is made from it: both forms of the
+// command, the notes a manual page has, and none of the option parser's own notation.
+TEST(CommandLineOptionsTest, HelpReadsAsWrittenForPeople) {
+    const std::string help = parse_command_line({"--help"}).text;
+    EXPECT_EQ(help.rfind("Usage: wifi-setting-tool --ssid NAME (--password-stdin | "
+                         "--password-file FILE) [OPTION]...\n"
+                         "  or:  wifi-setting-tool --list\n",
+                         0),
+              0u)
+        << help;
+    for (const char* section :
+         {"\nOptions:\n", "\nExit status:\n", "\nEnvironment:\n", "\nFiles:\n", "\nExamples:\n"}) {
+        EXPECT_NE(help.find(section), std::string::npos) << section;
+    }
+    for (const char* marker : {"REQUIRED", "Excludes", "Needs", "POSITIVE", "=[", "TEXT", "INT",
+                               "[Option", ":NUMBER", "Env:"}) {
+        EXPECT_EQ(help.find(marker), std::string::npos) << marker << " in\n" << help;
+    }
+    // The defaults are said in words, with their options (in lines wrapped anywhere).
+    std::string flowing;
+    for (std::istringstream words(help); words;) {
+        std::string word;
+        if (words >> word) {
+            flowing += word + " ";
+        }
+    }
+    for (const char* default_value : {"(default 192.168.1.100)", "(default 255.255.255.0)",
+                                      "(default 192.168.1.1)", "(default 19200)"}) {
+        EXPECT_NE(flowing.find(default_value), std::string::npos) << default_value;
+    }
+
+    // Every example is a command line the program takes.
+    std::istringstream lines(help);
+    int examples = 0;
+    const std::string prompt = "$ wifi-setting-tool ";
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t start = line.find(prompt);
+        if (start == std::string::npos) {
+            continue;
+        }
+        std::istringstream words(line.substr(start + prompt.size()));
+        std::vector<std::string> arguments;
+        for (std::string word; words >> word;) {
+            arguments.push_back(word);
+        }
+        const ParsedCommandLine parsed = parse_command_line(arguments);
+        EXPECT_NE(parsed.action, Action::usage_error) << line << ": " << parsed.text;
+        ++examples;
+    }
+    EXPECT_GE(examples, 4);
 }
 
 }  // namespace

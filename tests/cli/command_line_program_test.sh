@@ -80,14 +80,38 @@ done
 
 TAVROLINK_FAKE_WRITE_RESULT=0 run 'secret99\n' --ssid Shop --password-stdin
 [ "$status" = 1 ] || fail "write returning 0: exit status $status"
-grep -q '^USB: Not sent (192.168.1.100): the printer did not take the settings$' "$work/out" ||
+grep -q '^USB: Not sent (192.168.1.100): the printer did not take the settings (is it connected and switched on?)$' "$work/out" ||
   fail "write returning 0: $(cat "$work/out")"
 echo "ok: a write not done"
 
 run '' --list
 [ "$status" = 0 ] || fail "--list: exit status $status: $(cat "$work/err")"
-# The recording library cannot open a chosen USB printer: "USB", then any serial ports.
-[ "$(head -1 "$work/out")" = USB ] || fail "--list: $(cat "$work/out")"
-tail -n +2 "$work/out" | grep -v '^Serial: ' && fail "--list: $(cat "$work/out")"
+# The recording library cannot open a chosen USB printer: no line for USB, then the
+# serial ports, each as the value --serial takes, its name and an empty serial number.
+awk -F '\t' 'NF != 3 || $2 != "Serial: " $1 || $3 != "" { bad = 1 } END { exit bad }' \
+  "$work/out" || fail "--list: $(cat "$work/out")"
+grep -qx 'wifi-setting-tool: this driver library cannot name USB printers: without --device or --serial the settings go to the USB printer it finds' \
+  "$work/err" || fail "--list does not say why no USB printer is listed: $(cat "$work/err")"
 [ ! -e "$TAVROLINK_FAKE_LOG" ] || fail "--list: the library was called: $(cat "$TAVROLINK_FAKE_LOG")"
 echo "ok: --list"
+
+# A speed the port cannot take is refused before anything else, dry run or not.
+for dry in --dry-run ""; do
+  run 'secret99\n' --ssid Shop --password-stdin --serial ttyUSB0 --baud 12345 $dry
+  check_refused "unsupported speed ${dry:-sent}"
+  grep -q '12345 is no serial speed; the speeds are 50, 75, .*, 9600, 19200, 38400, 57600, 115200, .* bit/s' \
+    "$work/err" || fail "the refusal does not list the speeds: $(cat "$work/err")"
+done
+
+# Without arguments the program opens its window; with no display to open it on, one
+# line says so and how to go on, and the exit status is 2.
+for display in "" :4242; do
+  status=0
+  env ${display:+DISPLAY=$display} "$program" >"$work/out" 2>"$work/err" </dev/null || status=$?
+  [ "$status" = 2 ] || fail "no display ${display:-set}: exit status $status: $(cat "$work/err")"
+  [ "$(wc -l <"$work/err")" = 1 ] && [ ! -s "$work/out" ] ||
+    fail "no display ${display:-set}: more than one line: $(cat "$work/out" "$work/err")"
+  grep -qx 'wifi-setting-tool: the window needs a display, and none could be opened (DISPLAY or WAYLAND_DISPLAY names it); the command line needs none: wifi-setting-tool --help' \
+    "$work/err" || fail "no display ${display:-set}: $(cat "$work/err")"
+  echo "ok: no display ${display:-set}"
+done

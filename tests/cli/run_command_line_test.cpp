@@ -85,9 +85,9 @@ TEST_F(RunCommandLineTest, PassphraseFileInAFolderNamedInChineseIsRead) {
 TEST_F(RunCommandLineTest, AWriteNotDoneExitsWith1) {
     driver.reset_with_write_result(7, 0);
     EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin"}, "secret99\n"), 1);
-    EXPECT_NE(
-        output.out().find("USB: Not sent (192.168.1.100): the printer did not take the settings\n"),
-        std::string::npos)
+    EXPECT_NE(output.out().find("USB: Not sent (192.168.1.100): the printer did not take the "
+                                "settings (is it connected and switched on?)\n"),
+              std::string::npos)
         << output.out();
     ASSERT_FALSE(driver.function_names().empty());
     EXPECT_EQ(driver.function_names().back(), "uniClose");
@@ -175,7 +175,9 @@ TEST_F(RunCommandLineTest, ValuesThatLookWrongStopTheRunUnlessForced) {
               "wifi-setting-tool: IP: 192.168.1.1000 is not an IPv4 address (four numbers from 0 "
               "to 255).\n"
               "wifi-setting-tool: Password: a WPA passphrase has 8 to 63 characters (or is a key "
-              "of exactly 64 hexadecimal digits).\n");
+              "of exactly 64 hexadecimal digits).\n"
+              "wifi-setting-tool: nothing was sent: correct the values, or give --force to send "
+              "them as they are\n");
 
     std::vector<std::string> forced = arguments;
     forced.push_back("--force");
@@ -188,6 +190,37 @@ TEST_F(RunCommandLineTest, ValuesThatLookWrongStopTheRunUnlessForced) {
         std::string::npos);
     EXPECT_EQ(this_run.err().rfind("wifi-setting-tool: warning: IP: 192.168.1.1000", 0), 0u)
         << this_run.err();
+    EXPECT_EQ(this_run.err().find("nothing was sent"), std::string::npos) << this_run.err();
+}
+
+// A value the user never typed is named as the default, with the option that sets it.
+TEST_F(RunCommandLineTest, ACheckOnADefaultSaysItIsTheDefaultAndWhichOptionSetsIt) {
+    EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--ip", "10.0.0.5"}, "secret99\n"), 2);
+    EXPECT_TRUE(driver.calls().empty());
+    EXPECT_EQ(output.err(),
+              "wifi-setting-tool: Gateway: 192.168.1.1 is not in the printer's network "
+              "10.0.0.0/24. (192.168.1.1 is the default gateway; set another with --gateway.)\n"
+              "wifi-setting-tool: nothing was sent: correct the values, or give --force to send "
+              "them as they are\n");
+
+    // Given, the same value is the user's own.
+    CapturedOutput given;
+    EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--ip", "10.0.0.5", "--gateway",
+                   "192.168.1.1", "--netmask", "255.255.255.0"},
+                  "secret99\n"),
+              2);
+    EXPECT_EQ(given.err().find("default"), std::string::npos) << given.err();
+
+    // The default address, in a network of four addresses where it is the network's own.
+    CapturedOutput defaults;
+    EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--netmask", "255.255.255.252",
+                   "--gateway", "192.168.1.101"},
+                  "secret99\n"),
+              2);
+    EXPECT_NE(defaults.err().find(" (192.168.1.100 is the default IP address; set another with "
+                                  "--ip.)\n"),
+              std::string::npos)
+        << defaults.err();
 }
 
 TEST_F(RunCommandLineTest, DryRunPrintsTheMaskedBlockAndItsSize) {
@@ -281,7 +314,30 @@ TEST_F(RunCommandLineTest, EachProblemIsToldOnceForARowOfPrinters) {
               "wifi-setting-tool: Password: a WPA passphrase has 8 to 63 characters (or is a key "
               "of exactly 64 hexadecimal digits).\n"
               "wifi-setting-tool: IP: 192.168.1.300 is not an IPv4 address (four numbers from 0 "
-              "to 255).\n");
+              "to 255).\n"
+              "wifi-setting-tool: nothing was sent: correct the values, or give --force to send "
+              "them as they are\n");
+    EXPECT_TRUE(driver.calls().empty());
+}
+
+// A printer's short name as the window shows it is no path: refused before anything is
+// read or loaded, with what --device takes.
+TEST_F(RunCommandLineTest, DeviceRefusesAShortNameWithThePathToGive) {
+    for (const char* name : {"lp7", "port 1-4"}) {
+        CapturedOutput output;
+        EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--device", name, "--dry-run"},
+                      "secret99\n"),
+                  2);
+        EXPECT_EQ(output.out(), "");
+        EXPECT_NE(output.err().find(std::string("wifi-setting-tool: --device ") + name +
+                                    ": no USB printer "),
+                  std::string::npos)
+            << output.err();
+        EXPECT_NE(output.err().find("--device takes a printer's path as wifi-setting-tool --list "
+                                    "shows it, such as /dev/usb/lp0\n"),
+                  std::string::npos)
+            << output.err();
+    }
     EXPECT_TRUE(driver.calls().empty());
 }
 

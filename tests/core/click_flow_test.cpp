@@ -22,6 +22,7 @@ class ScriptedWindow : public SettingsView {
     WifiSettings form{"192.168.1.100", "255.255.255.0", "192.168.1.1", "Office", "hunter2secret"};
     std::optional<PrinterEntry> printer = PrinterEntry{"USB", PrinterChoice::usb(), {}};
     bool listing = false;
+    bool nothing_listed = false;
     std::deque<bool> answers;
 
     std::vector<std::string> errors;
@@ -40,6 +41,7 @@ class ScriptedWindow : public SettingsView {
     WifiSettings values() const override { return form; }
     std::optional<PrinterEntry> chosen_printer() const override { return printer; }
     bool is_listing_printers() const override { return listing; }
+    bool lists_no_printer() const override { return nothing_listed; }
     void show_error(const std::string& text) override { errors.push_back(text); }
     bool ask(const std::string& title, const std::string& question) override {
         questions.push_back(title + "|" + question);
@@ -174,6 +176,16 @@ TEST_F(ClickFlowTest, TwoPrintersAndNoChoiceAskForOneWithTheFocusOnTheRow) {
     EXPECT_FALSE(window.send_started());
 }
 
+// Nothing connected: the box says so, and where a serial port would come from.
+TEST_F(ClickFlowTest, NothingListedSaysThatNoPrinterIsConnected) {
+    window.printer.reset();
+    window.nothing_listed = true;
+    flow.click();
+    EXPECT_EQ(window.errors, std::vector<std::string>{form_texts::no_printer_error});
+    EXPECT_EQ(window.focus, std::vector<std::string>{"printer"});
+    EXPECT_FALSE(window.send_started());
+}
+
 TEST_F(ClickFlowTest, ValuesThatLookWrongAskFirst) {
     window.form.gateway = "10.0.0.1";
     window.form.password = "short";
@@ -236,7 +248,8 @@ TEST_F(ClickFlowTest, ASendWhoseWriteIsRefusedSaysWhy) {
     flow.click();
     window.finish_send(flow);
     ASSERT_FALSE(window.statuses.empty());
-    EXPECT_EQ(window.statuses.back(), "Not sent: the printer did not take the settings");
+    EXPECT_EQ(window.statuses.back(),
+              "Not sent: the printer did not take the settings (is it connected and switched on?)");
     EXPECT_EQ(window.busy, false);
     EXPECT_EQ(output.out().find("Send succeed"), std::string::npos);
 }
@@ -355,7 +368,8 @@ TEST_F(ClickFlowTest, OnlyAnAddressThatReachedAPrinterIsRemembered) {
     flow.click();
     window.finish_send(flow);
     ASSERT_FALSE(window.statuses.empty());
-    EXPECT_EQ(window.statuses.back(), "Not sent: the printer did not take the settings");
+    EXPECT_EQ(window.statuses.back(),
+              "Not sent: the printer did not take the settings (is it connected and switched on?)");
 
     driver.reset();
     window.printer = usb_printer("lp1", "");
@@ -414,7 +428,8 @@ TEST_F(ClickFlowTest, EveryTextShownGoesThroughTheTranslationPoint) {
     window.finish_send(flow);
     ASSERT_FALSE(window.statuses.empty());
     EXPECT_EQ(window.statuses.back(),
-              "\u00abNot sent: \u00abthe printer did not take the settings\u00bb\u00bb");
+              "\u00abNot sent: \u00abthe printer did not take the settings (is it connected and "
+              "switched on?)\u00bb\u00bb");
 }
 
 TEST_F(ClickFlowTest, WhatAClickThrowsEndsTheClickOnStandardError) {

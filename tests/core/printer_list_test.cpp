@@ -123,17 +123,33 @@ TEST(PrinterListTest, OnePrinterIsChosen) {
     EXPECT_EQ(list.chosen, 0u);
 }
 
-TEST(PrinterListTest, WithoutPrintersOrTheLibrarysHelpTheFirstEntryIsUsb) {
-    for (const bool opens_usb_device : {true, false}) {
-        const PrinterList none = make_printer_list({{}, {"COM3"}}, opens_usb_device);
-        EXPECT_EQ(labels_of(none), (std::vector<std::string>{"USB", "Serial: COM3"}));
-        EXPECT_EQ(none.chosen, 0u);
-        EXPECT_EQ(none.entries[0].choice.kind, PrinterChoice::Kind::usb);
-    }
+TEST(PrinterListTest, WithoutTheLibrarysHelpTheFirstEntryIsUsb) {
+    const PrinterList none = make_printer_list({{}, {"COM3"}}, false);
+    EXPECT_EQ(labels_of(none), (std::vector<std::string>{"USB", "Serial: COM3"}));
+    EXPECT_EQ(none.chosen, 0u);
+    EXPECT_EQ(none.entries[0].choice.kind, PrinterChoice::Kind::usb);
+    EXPECT_EQ(english(none.placeholder), "");
     // A library that cannot open a chosen printer: today's "USB" only.
     const PrinterList maker = make_printer_list({{receipt, kitchen}, {}}, false);
     EXPECT_EQ(labels_of(maker), std::vector<std::string>{"USB"});
     EXPECT_EQ(maker.chosen, 0u);
+}
+
+// A library that names printers and finds none: no entry that looks like a printer,
+// and the row says that none is connected.
+TEST(PrinterListTest, WithALibraryThatNamesPrintersNoneConnectedSaysSo) {
+    const PrinterList nothing = make_printer_list({{}, {}}, true);
+    EXPECT_TRUE(nothing.entries.empty());
+    EXPECT_EQ(nothing.chosen, std::nullopt);
+    EXPECT_EQ(english(nothing.placeholder), "No printer is connected");
+
+    const PrinterList ports = make_printer_list({{}, {"ttyUSB0"}}, true);
+    EXPECT_EQ(labels_of(ports), std::vector<std::string>{"Serial: ttyUSB0"});
+    // A serial port is not known to be a printer: the operator chooses it.
+    EXPECT_EQ(ports.chosen, std::nullopt);
+    EXPECT_EQ(english(ports.placeholder), "No USB printer is connected");
+
+    EXPECT_EQ(english(make_printer_list({{kitchen}, {}}, true).placeholder), "");
 }
 
 TEST(PrinterListTest, AChoiceStaysWhileItsPrinterIsListed) {

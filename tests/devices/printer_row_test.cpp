@@ -79,19 +79,42 @@ class PrinterRowTest : public QObject {
         QCOMPARE(calls[0].com_name, std::string("/dev/usb/lp3"));
     }
 
+    // Nothing connected: no entry that looks like a printer; the row says so, and so
+    // does a click, with the focus on the row.
+    void nothing_connected_says_so() {
+        WindowFixture window;
+        QCOMPARE(window.printer_box()->count(), 0);
+        QCOMPARE(window.printer_box()->placeholderText(), QString("No printer is connected"));
+        window.fill_complete_form();
+        const ShownBox box = window.click_and_dismiss_box();
+        QVERIFY(box.shown);
+        QCOMPARE(box.title, QString("!"));
+        QCOMPARE(box.text, QString("No printer is connected. Connect the printer by USB and switch "
+                                   "it on. A serial port is listed only where this computer has "
+                                   "one: a USB serial adapter counts once it is plugged in."));
+        QCOMPARE(window.master->focusWidget(), window.printer_box());
+        QVERIFY(driver.calls().empty());
+
+        CapturedOutput output;
+        QCOMPARE(run_command_line({"--list"}), 0);
+        QCOMPARE(output.out(), std::string());
+        QCOMPARE(output.err(),
+                 std::string("wifi-setting-tool: no printer and no serial port is connected\n"));
+    }
+
     void a_serial_port_shows_its_speed_and_opening_the_list_reads_again() {
         WindowFixture window;
-        QCOMPARE(items_of(window.printer_box()), QStringList{"USB"});
+        QCOMPARE(window.printer_box()->count(), 0);
         devices->add_serial_port("ttyUSB0");
         window.printer_box()->showPopup();
-        // Read again, and shown once the list has closed: nothing moves under the pointer.
-        QVERIFY(QTest::qWaitFor([&] { return window.printer_box()->holds_a_reading(); }, 5000));
-        QCOMPARE(items_of(window.printer_box()), QStringList{"USB"});
+        // Read again; an empty list opens no popup, so the reading shows at once.
+        QVERIFY(QTest::qWaitFor([&] { return window.printer_box()->count() == 1; }, 5000));
         window.printer_box()->hidePopup();
-        QCOMPARE(items_of(window.printer_box()), (QStringList{"USB", "Serial: ttyUSB0"}));
-        // The choice made before stays.
-        QCOMPARE(window.printer_box()->currentText(), QString("USB"));
-        window.printer_box()->setCurrentIndex(1);
+        QCOMPARE(items_of(window.printer_box()), QStringList{"Serial: ttyUSB0"});
+        // Not known to be a printer: nothing is chosen, and the row says what is missing.
+        QCOMPARE(window.printer_box()->currentIndex(), -1);
+        QCOMPARE(window.printer_box()->placeholderText(), QString("No USB printer is connected"));
+        window.printer_box()->setCurrentIndex(0);
         QVERIFY(window.speed_box()->isVisible());
         QCOMPARE(window.speed_box()->currentText(), QString("19200"));
         QCOMPARE(items_of(window.speed_box()),
@@ -105,7 +128,7 @@ class PrinterRowTest : public QObject {
         QCOMPARE(calls.at(0).function, std::string("uniOpenCom"));
         QCOMPARE(calls[0].com_name, std::string("ttyUSB0"));
         QCOMPARE(calls[0].baudrate, 57600);
-        window.printer_box()->setCurrentIndex(0);
+        window.printer_box()->setCurrentIndex(-1);
         QVERIFY(!window.speed_box()->isVisible());
     }
 
@@ -168,8 +191,19 @@ class PrinterRowTest : public QObject {
         devices->add_serial_port("ttyACM0");
         CapturedOutput output;
         QCOMPARE(run_command_line({"--list"}), 0);
+        // For scripts: the value --device or --serial takes, the name, the serial number.
         QCOMPARE(QString::fromStdString(output.out()),
-                 QString("USB: Acme Receipt 80 (lp0)\nUSB printer (lp1)\nSerial: ttyACM0\n"));
+                 QString("/dev/usb/lp0\tUSB: Acme Receipt 80 (lp0)\t\n"
+                         "/dev/usb/lp1\tUSB printer (lp1)\t\n"
+                         "ttyACM0\tSerial: ttyACM0\t\n"));
+        QCOMPARE(QString::fromStdString(output.err()), QString());
+
+        // The window's short name is no path: the refusal gives the one to use.
+        CapturedOutput refused;
+        QCOMPARE(run_command_line({"--ssid", "Shop", "--password-stdin", "--device", "lp1"}), 2);
+        QCOMPARE(QString::fromStdString(refused.err()),
+                 QString("wifi-setting-tool: --device lp1: give the printer's path, --device "
+                         "/dev/usb/lp1 (wifi-setting-tool --list shows each printer's)\n"));
         QVERIFY(driver.calls().empty());
     }
 

@@ -206,7 +206,11 @@ class UsbPrinterTest : public QObject {
 
         CapturedOutput output;
         QCOMPARE(MockUsbPrinter::serve_while([] { return run_command_line({"--list"}); }), 0);
-        QCOMPARE(QString::fromStdString(output.out()), expected.join('\n') + '\n');
+        // The value --device takes first, then the name and the serial number where known.
+        QCOMPARE(QString::fromStdString(output.out()),
+                 QString("/dev/usb/lp0\tUSB printer (lp0)\t\n"
+                         "/dev/bus/usb/001/005\tUSB: Zebra ZD 1 (port 1-4)\tZ77\n"
+                         "/dev/bus/usb/001/007\tUSB: Bistro K\u00fcche (port 1-5.2)\t\n"));
 
         WindowFixture window;
         QCOMPARE(items_of(window.printer_box()), expected);

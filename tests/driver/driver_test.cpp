@@ -27,6 +27,7 @@
 
 #include "driver_library.hpp"
 #include "kernel_objects.hpp"
+#include "serial_speeds.hpp"
 #include "shared_library.hpp"
 
 using namespace std::chrono_literals;
@@ -42,6 +43,9 @@ class DriverTest : public testing::Test {
     std::int32_t write(std::int32_t handle, const std::string& bytes) const {
         return driver.uniWrite(handle, bytes.data(), static_cast<std::int32_t>(bytes.size()));
     }
+
+    // The words uniLastError gives for this thread's latest call.
+    std::string problem() const { return driver.uniLastError().value_or("(no uniLastError)"); }
 
     const DriverLibrary driver{REAL_DRIVER_PATH};
 };
@@ -98,19 +102,26 @@ TEST_F(DriverTest, SerialPortIsRaw8N1WithoutFlowControlAndRestoredOnClose) {
 
 TEST_F(DriverTest, UnsupportedRateIsRefusedByName) {
     PseudoTerminal port;
-    CapturedStderr err;
     EXPECT_EQ(driver.uniOpenCom(port.slave_path().c_str(), 12345), -1);
-    EXPECT_NE(err.text().find("Tavrolink: unsupported serial speed 12345"), std::string::npos)
-        << err.text();
+    EXPECT_NE(problem().find("unsupported serial speed 12345"), std::string::npos) << problem();
+}
+
+// The command line takes these speeds before anything is sent: each must open.
+TEST_F(DriverTest, EveryStandardSpeedTheCommandLineTakesOpens) {
+    PseudoTerminal port;
+    for (const std::int32_t speed : standard_serial_speeds) {
+        const std::int32_t handle = driver.uniOpenCom(port.slave_path().c_str(), speed);
+        EXPECT_GT(handle, 0) << speed << ": " << problem();
+        EXPECT_EQ(driver.uniClose(handle), 1) << speed;
+    }
 }
 
 TEST_F(DriverTest, SecondOpenOfAHeldPortIsRefused) {
     PseudoTerminal port;
     const std::int32_t first = driver.uniOpenCom(port.slave_path().c_str(), 19200);
     ASSERT_GT(first, 0);
-    CapturedStderr err;
     EXPECT_EQ(driver.uniOpenCom(port.slave_path().c_str(), 19200), -1);
-    EXPECT_NE(err.text().find("is in use by another program"), std::string::npos) << err.text();
+    EXPECT_NE(problem().find("is in use by another program"), std::string::npos) << problem();
     EXPECT_EQ(driver.uniClose(first), 1);
     // Released: the port opens again.
     const std::int32_t again = driver.uniOpenCom(port.slave_path().c_str(), 19200);
@@ -150,6 +161,8 @@ TEST_F(DriverTest, FailedSerialOpenLeavesThePortOpenToOthers) {
                 }
                 const char outcome =
                     driver.uniOpenCom(port.slave_path().c_str(), 19200) == -1 ? 'F' : 'S';
+                const std::string words = driver.uniLastError().value_or("") + "\n";
+                (void)!::write(STDERR_FILENO, words.data(), words.size());
                 (void)!::write(result[1], &outcome, 1);
             }
             _exit(0);
@@ -181,7 +194,35 @@ TEST_F(DriverTest, FailedSerialOpenLeavesThePortOpenToOthers) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: EBUSY, the port was left exclusive";
 }
 
-TEST_F(DriverTest, ProblemLineToAStandardErrorWithoutReaderEndsNoProgram) {
+// A library speaks through its results and uniLastError: whatever fails, it writes
+// nothing to the streams of the program that loaded it.
+TEST_F(DriverTest, FailuresWriteNothingToTheProgramsStreams) {
+    CapturedStderr err;
+    PseudoTerminal port;
+    TemporaryFolder folder;
+    const auto plain = folder.path() / "plain";
+    std::fclose(std::fopen(plain.c_str(), "w"));
+    const std::function<std::int32_t()> failing_calls[] = {
+        [&] { return driver.uniOpenCom(port.slave_path().c_str(), 12345); },
+        [&] { return driver.uniOpenCom(plain.c_str(), 19200); },
+        [&] { return driver.uniOpenCom("COM0", 19200); },
+        [&] { return driver.uniOpenUsbDevice((folder.path() / "missing").c_str()); },
+        [&] { return driver.uniOpenUsbDevice(""); },
+        [&] { return write(-1, "x"); },
+        [&] { return driver.uniClose(-1); },
+        [&] {
+            setenv("TAVROLINK_TEST_PRINTER_NODES", (folder.path() / "missing").c_str(), 1);
+            return driver.uniOpenUsb();
+        },
+    };
+    for (const auto& call : failing_calls) {
+        EXPECT_LE(call(), 0);
+        EXPECT_NE(problem(), "");
+    }
+    EXPECT_EQ(err.text(), "");
+}
+
+TEST_F(DriverTest, FailureWithAStandardErrorWithoutReaderEndsNoProgram) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -205,14 +246,13 @@ TEST_F(DriverTest, NonTerminalIsNotASerialPort) {
     TemporaryFolder folder;
     const auto file = folder.path() / "plain";
     std::fclose(std::fopen(file.c_str(), "w"));
-    CapturedStderr err;
     EXPECT_EQ(driver.uniOpenCom(file.c_str(), 19200), -1);
+    EXPECT_NE(problem().find(file.string() + " is not a serial port"), std::string::npos)
+        << problem();
     EXPECT_EQ(driver.uniOpenCom("COM0", 19200), -1);
+    EXPECT_NE(problem().find("there is no serial port \"COM0\""), std::string::npos) << problem();
     EXPECT_EQ(driver.uniOpenCom("../tmp/x", 19200), -1);
-    const std::string text = err.text();
-    EXPECT_NE(text.find(file.string() + " is not a serial port"), std::string::npos) << text;
-    EXPECT_NE(text.find("there is no serial port \"COM0\""), std::string::npos) << text;
-    EXPECT_NE(text.find("refused"), std::string::npos) << text;
+    EXPECT_NE(problem().find("refused"), std::string::npos) << problem();
 }
 
 TEST_F(DriverTest, PeerThatHangsUpMakesWriteFail) {
@@ -220,9 +260,8 @@ TEST_F(DriverTest, PeerThatHangsUpMakesWriteFail) {
     const std::int32_t handle = driver.uniOpenCom(port.slave_path().c_str(), 19200);
     ASSERT_GT(handle, 0);
     port.hang_up();
-    CapturedStderr err;
     EXPECT_EQ(write(handle, "abc"), 0);
-    EXPECT_NE(err.text().find("Tavrolink: "), std::string::npos);
+    EXPECT_NE(problem(), "");
     EXPECT_EQ(driver.uniClose(handle), 1);
 }
 
@@ -347,10 +386,9 @@ TEST_F(DriverTest, UsbReaderThatGoesAwayGivesZeroNotSigpipe) {
     const std::int32_t handle = driver.uniOpenUsb();
     ASSERT_GT(handle, 0);
     ::close(reader);
-    CapturedStderr err;
     // With SIGPIPE at its default, a raised signal would end this test program.
     EXPECT_EQ(write(handle, "abc"), 0);
-    EXPECT_NE(err.text().find("Tavrolink: "), std::string::npos);
+    EXPECT_NE(problem(), "");
     EXPECT_EQ(driver.uniClose(handle), 1);
 }
 
@@ -364,11 +402,9 @@ TEST_F(DriverTest, UsbOpenFailuresSayWhy) {
     };
     for (const auto& [path, reason] : cases) {
         setenv("TAVROLINK_TEST_PRINTER_NODES", path.c_str(), 1);
-        CapturedStderr err;
         EXPECT_EQ(driver.uniOpenUsb(), -1);
-        EXPECT_NE(err.text().find("Tavrolink: cannot open " + path.string()), std::string::npos)
-            << err.text();
-        EXPECT_NE(err.text().find(reason), std::string::npos) << err.text();
+        EXPECT_EQ(problem().rfind("cannot open " + path.string(), 0), 0u) << problem();
+        EXPECT_NE(problem().find(reason), std::string::npos) << problem();
     }
     // Never created.
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
@@ -400,7 +436,11 @@ TEST_F(DriverTest, RefusedDeviceSaysHowToGetAccess) {
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
                 _exit(2);
             }
-            _exit(open() == -1 ? 0 : 1);
+            const bool refused = open() == -1;
+            // The child says the library's words, which stay in its own memory.
+            const std::string words = driver.uniLastError().value_or("");
+            (void)!::write(STDERR_FILENO, words.data(), words.size());
+            _exit(refused ? 0 : 1);
         }
         int status = 0;
         waitpid(child, &status, 0);
@@ -416,19 +456,18 @@ TEST_F(DriverTest, WithoutPrintersTheSearchSaysWhatItTried) {
             GTEST_SKIP() << "this machine has a USB printer node";
         }
     }
-    CapturedStderr err;
     EXPECT_EQ(driver.uniOpenUsb(), -1);
-    EXPECT_NE(err.text().find("Tavrolink: no USB printer found: none of /dev/usb/lp0 ... "
-                              "/dev/usb/lp15 is present"),
+    EXPECT_NE(problem().find("no USB printer found: none of /dev/usb/lp0 ... "
+                             "/dev/usb/lp15 is present"),
               std::string::npos)
-        << err.text();
+        << problem();
 }
 
 TEST_F(DriverTest, UnknownClosedAndInvalidHandlesTouchNothing) {
     PseudoTerminal port;
-    CapturedStderr err;
     EXPECT_EQ(write(0, "x"), 0);
     EXPECT_EQ(write(-1, "x"), 0);
+    EXPECT_EQ(problem(), "write to unknown handle -1");
     EXPECT_EQ(driver.uniClose(12345678), 0);
 
     const std::int32_t handle = driver.uniOpenCom(port.slave_path().c_str(), 19200);
@@ -445,7 +484,6 @@ TEST_F(DriverTest, UnknownClosedAndInvalidHandlesTouchNothing) {
     const std::int32_t next = driver.uniOpenCom(port.slave_path().c_str(), 19200);
     EXPECT_GT(next, handle);
     driver.uniClose(next);
-    EXPECT_NE(err.text().find("unknown handle"), std::string::npos);
 }
 
 }  // namespace
@@ -456,13 +494,10 @@ TEST_F(DriverTest, LastErrorKeepsTheWordsOfTheLatestFailedCall) {
     TemporaryFolder folder;
     const auto missing = folder.path() / "missing-lp";
     setenv("TAVROLINK_TEST_PRINTER_NODES", missing.c_str(), 1);
-    CapturedStderr err;
     EXPECT_EQ(driver.uniOpenUsb(), -1);
     const std::string open_problem = driver.uniLastError().value();
     EXPECT_EQ(open_problem.rfind("cannot open " + missing.string() + " (named by", 0), 0u)
         << open_problem;
-    // The same words as the line on standard error.
-    EXPECT_NE(err.text().find("Tavrolink: " + open_problem + "\n"), std::string::npos);
 
     EXPECT_EQ(write(9999, "x"), 0);
     EXPECT_EQ(driver.uniLastError(), "write to unknown handle 9999");
@@ -480,7 +515,6 @@ TEST_F(DriverTest, LastErrorKeepsTheWordsOfTheLatestFailedCall) {
 }
 
 TEST_F(DriverTest, LastErrorIsPerThread) {
-    CapturedStderr err;
     EXPECT_EQ(driver.uniClose(424242), 0);
     std::string other_thread;
     std::thread([&] {
@@ -496,7 +530,6 @@ TEST_F(DriverTest, LastErrorIsCutToTheBufferAndReturnsItsFullLength) {
     const auto last_error = reinterpret_cast<UniLastErrorFunction>(
         shared_library::find(shared_library::load(REAL_DRIVER_PATH), "uniLastError"));
     ASSERT_NE(last_error, nullptr);
-    CapturedStderr err;
     // A path with a two-byte letter where the cut falls.
     setenv("TAVROLINK_TEST_PRINTER_NODES", "/nonexistent/\xC3\xA4-lp", 1);
     EXPECT_EQ(driver.uniOpenUsb(), -1);

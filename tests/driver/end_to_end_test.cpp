@@ -39,19 +39,21 @@ class EndToEndTest : public QObject {
         unsetenv("TAVROLINK_TEST_PRINTER_NODES");
     }
 
-    // This machine has no USB printers: the driver's own reason reaches the window.
+    // The driver's own reason reaches the window: here a stand-in that is not there.
+    // (With no printer and no stand-in the row lists nothing, and a click never reaches
+    // the driver.)
     void click_without_a_printer_says_why() {
-        unsetenv("TAVROLINK_TEST_PRINTER_NODES");
+        setenv("TAVROLINK_TEST_PRINTER_NODES", "/nonexistent/lp0", 1);
         WindowFixture window;
         window.fill_complete_form();
         CapturedOutput output;
         QVERIFY(!window.click_and_dismiss_box().shown);
         QCOMPARE(window.status(),
-                 QString("Not sent: no USB printer found: none of /dev/usb/lp0 ... "
-                         "/dev/usb/lp15 is present, nor a USB printer without a kernel driver "
-                         "(is the printer connected and switched on?)"));
+                 QString("Not sent: cannot open /nonexistent/lp0 (named by TAVROLINK_USB_DEVICE) "
+                         "for writing: No such file or directory"));
         QVERIFY(output.out().find("Printer husb:  -1\n") != std::string::npos);
         QVERIFY(output.out().find("Send succeed") == std::string::npos);
+        unsetenv("TAVROLINK_TEST_PRINTER_NODES");
     }
 };
 

@@ -175,6 +175,8 @@ TEST_F(UsbCompletionTest, AClickToAPrinterThatTakesNothingSaysWhyAfter5s) {
         "the printer at " + node.path().string() + " took no data for 5 s" + taken_none();
     EXPECT_EQ(english(outcome.reason), reason);
     EXPECT_EQ(output.out().find("Send succeed"), std::string::npos) << output.out();
+    // The reason reaches the status line, and only there.
+    EXPECT_EQ(err.text(), "");
 }
 
 }  // namespace

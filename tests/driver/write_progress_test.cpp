@@ -69,18 +69,15 @@ TEST_F(WriteProgressTest, StalledReaderFailsTheWrite5sAfterItsLastByte) {
     PseudoTerminal port;
     const std::int32_t handle = driver.uniOpenCom(port.slave_path().c_str(), 115200);
     ASSERT_GT(handle, 0);
-    CapturedStderr err;
     auto reader = std::async(std::launch::async, read_slowly, port.master(), large_block.size(),
                              1024, 0ms, 4096);
     EXPECT_EQ(write(handle, large_block), 0);
     const auto returned = Clock::now();
+    const std::string line = driver.uniLastError().value_or("");
     const SlowReader read = reader.get();
     EXPECT_EQ(read.received.size(), 4096u);
     EXPECT_GE(returned - read.last_read, 5s);
-    const std::string line = err.text();
-    EXPECT_NE(
-        line.find("Tavrolink: the printer at " + port.slave_path() + " took no data for 5 s: "),
-        std::string::npos)
+    EXPECT_EQ(line.rfind("the printer at " + port.slave_path() + " took no data for 5 s: ", 0), 0u)
         << line;
     EXPECT_NE(line.find(" of 262144 bytes were taken"), std::string::npos) << line;
     driver.uniClose(handle);

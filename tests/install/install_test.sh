@@ -4,10 +4,11 @@
 # Tavrolink.dll that must not be loaded), on a virtual display, with the recording
 # test library in place of the installed one. One click must reach that library.
 #
-# usage: install_test.sh BUILD_DIR RECORDING_LIBRARY   (run under xvfb-run)
+# usage: install_test.sh BUILD_DIR RECORDING_LIBRARY BUILD_TYPE   (run under xvfb-run)
 set -euo pipefail
 build=$(realpath "$1")
 recording=$(realpath "$2")
+build_type=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -51,9 +52,19 @@ check_layout() {
   local page="$root/share/man/man1/wifi-setting-tool.1.gz"
   [ -f "$page" ] || fail "$page is missing"
   MANWIDTH=100 man -l "$page" 2>/dev/null >"$work/man.txt" || fail "man cannot render $page"
-  for option in --ssid --password-stdin --password-file --serial --baud --device --dry-run; do
+  for option in --ssid --password-stdin --password-file --serial --baud --device --dry-run \
+                --list; do
     grep -q -- "$option" "$work/man.txt" || fail "the manual page lacks $option"
   done
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' ENVIRONMENT FILES EXAMPLES \
+                 'SEE ALSO'; do
+    grep -qx "$section" "$work/man.txt" || fail "the manual page has no section $section"
+  done
+  # Both forms of the command, and none of the option parser's notation.
+  grep -q '^ *wifi-setting-tool --list$' "$work/man.txt" || fail "the synopsis lacks --list"
+  if grep -E 'REQUIRED|Excludes|Needs:|=\[|POSITIVE' "$work/man.txt"; then
+    fail "the manual page shows the option parser's notation"
+  fi
   grep -qx 'Name=Wi-Fi Setting Tool' "$root/share/applications/wifi-setting-tool.desktop"
   grep -qx 'Name\[zh_CN\]=Wi-Fi 设置工具' "$root/share/applications/wifi-setting-tool.desktop" ||
     fail "the menu entry has no Chinese name"
@@ -94,7 +105,18 @@ done
 [[ $(dpkg-deb -f "$deb" Depends) == *libusb-1.0-0* ]] || fail "no libusb in Depends"
 # Read whole before matching: with pipefail, grep -q stopping early would fail the pipe.
 [ "$(dpkg-deb -f "$deb" Package)" = wifi-setting-tool ] || fail "wrong package name"
-[ "$(dpkg-deb -f "$deb" Recommends)" = fonts-noto-cjk ] || fail "no Chinese fonts recommended"
+# The Chinese fonts are suggested, not pulled onto every machine.
+[ "$(dpkg-deb -f "$deb" Suggests)" = fonts-noto-cjk ] || fail "no Chinese fonts suggested"
+[ -z "$(dpkg-deb -f "$deb" Recommends)" ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+# A maintainer that names the project, with no address of a machine's own.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[[ $maintainer == "Wi-Fi Setting Tool "* && $maintainer != *localhost* ]] ||
+  fail "Maintainer: $maintainer"
+# Stripped, as a distribution ships it: a program without its debug information is a
+# megabyte or two, not tens.
+installed_size=$(dpkg-deb -f "$deb" Installed-Size)
+[ "$installed_size" -lt 4096 ] || fail "Installed-Size is $installed_size KiB"
+echo "ok: Installed-Size $installed_size KiB"
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libqt6widgets6* ]] || fail "no Qt in Depends: $depends"
 description=$(dpkg-deb -f "$deb" Description)
@@ -102,5 +124,22 @@ description=$(dpkg-deb -f "$deb" Description)
 root="$work/root"
 dpkg -x "$deb" "$root"
 check_layout "$root/usr"
+for binary in lib/wifi-setting-tool/wifi-setting-tool lib/wifi-setting-tool/Tavrolink.dll; do
+  if readelf -S "$root/usr/$binary" | grep -q -e '\.debug_info' -e '\.symtab'; then
+    fail "$binary in the package is not stripped"
+  fi
+done
+# The licence, where Debian looks for it, and the README the manual page names.
+grep -q '^License: Expat$' "$root/usr/share/doc/wifi-setting-tool/copyright" ||
+  fail "the package has no copyright file naming its licence"
+[ -f "$root/usr/share/doc/wifi-setting-tool/README.md" ] || fail "the package has no README"
+# A build with debug information keeps it beside, in a package of its own.
+if [ "$build_type" = RelWithDebInfo ]; then
+  ddeb=$(ls "$work"/deb/wifi-setting-tool-dbgsym_*_amd64.ddeb) || fail "no debug-symbols package"
+  debug_files=$(dpkg-deb -c "$ddeb")
+  grep -q '/usr/lib/debug/.build-id/.*\.debug$' <<<"$debug_files" ||
+    fail "the debug-symbols package holds no debug files: $debug_files"
+  echo "ok: debug symbols in $(basename "$ddeb")"
+fi
 cp "$recording" "$root/usr/lib/wifi-setting-tool/Tavrolink.dll"
 click_through "$root/usr/bin/wifi-setting-tool"

@@ -127,7 +127,9 @@ TEST_F(CommandLineWait, SomethingAnsweringAlreadyStopsTheRunUnlessForced) {
     EXPECT_EQ(run({"--wait", "2"}), exit_usage);
     EXPECT_EQ(output.err(),
               "wifi-setting-tool: Something already answers at 192.168.1.100 on this network; if "
-              "it is not this printer, two devices will share one address.\n");
+              "it is not this printer, two devices will share one address.\n"
+              "wifi-setting-tool: nothing was sent: correct the values, or give --force to send "
+              "them as they are\n");
     EXPECT_TRUE(driver.calls().empty());
 
     EXPECT_EQ(run({"--wait", "2", "--force"}), exit_not_answered);

@@ -151,7 +151,10 @@ TEST_F(PrinterTest, SendCycleOutcomeFollowsTheWriteResult) {
                   (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
         EXPECT_GE(outcome.finished, before);
         // The maker's library has no words of its own: the result speaks.
-        EXPECT_EQ(english(outcome.reason), c.sent ? "" : "the printer did not take the settings");
+        EXPECT_EQ(english(outcome.reason),
+                  c.sent
+                      ? ""
+                      : "the printer did not take the settings (is it connected and switched on?)");
         EXPECT_EQ(output.err(), "");
     }
 }

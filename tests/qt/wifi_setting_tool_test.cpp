@@ -290,7 +290,8 @@ void WifiSettingToolTest::status_line_is_empty_until_the_first_click() {
                           &column_span);
     QCOMPARE(row, 8);
     QCOMPARE(column, 0);
-    QCOMPARE(column_span, 2);
+    // Across the whole window, "Show"'s column included: room for long reasons.
+    QCOMPARE(column_span, 3);
     // An incomplete form shows its box and leaves the status line as it was.
     QVERIFY(window.click_and_dismiss_box().shown);
     QCOMPARE(window.status(), QString());
@@ -335,7 +336,9 @@ void WifiSettingToolTest::window_answers_while_a_send_runs() {
 void WifiSettingToolTest::status_says_why_nothing_was_sent_data() {
     QTest::addColumn<int>("write_result");
     QTest::addColumn<QString>("status");
-    QTest::newRow("write returned 0") << 0 << "Not sent: the printer did not take the settings";
+    QTest::newRow("write returned 0")
+        << 0
+        << "Not sent: the printer did not take the settings (is it connected and switched on?)";
     QTest::newRow("negative result counts as written") << -1 << "Sent to the printer at ";
     QTest::newRow("count written") << 120 << "Sent to the printer at ";
 }

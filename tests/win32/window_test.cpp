@@ -3,6 +3,7 @@
 // library (its log file) and what the program wrote to its console.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <dbt.h>
 #include <gtest/gtest.h>
 
@@ -19,9 +20,14 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue.hpp"
 #include "control_ids.hpp"
+#include "display_scale.hpp"
+#include "form_controls.hpp"
+#include "form_layout.hpp"
 #include "hex.hpp"
 #include "shared_library.hpp"
+#include "windows_text.hpp"
 
 using namespace std::chrono_literals;
 
@@ -342,6 +348,190 @@ TEST(WindowLanguageTest, ChineseLocaleGivesChineseTextsAndTheSameBytes) {
     EXPECT_NE(output.find("Printer husb:  7\nSend succeed\n"), std::string::npos) << output;
 }
 
+// The form's controls as the window makes them, on a window of this test's own, laid
+// out by the window's own layout at a DPI: every text of the catalogue measured in
+// this process, without a program start for each.
+class LaidOutForm {
+  public:
+    LaidOutForm() {
+        master = CreateWindowExW(0, WC_STATICW, L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+        const char* labels[] = {
+            "IP:", "Netmask:", "Gateway:", "SSID:", "Password:", "Printer:", "Speed:"};
+        for (int row = 0; row < 7; ++row) {
+            controls.labels.push_back(create_label(master, row, labels[row]));
+        }
+        controls.fields = {create_entry(master, control_ids::ip_entry, "192.168.1.100"),
+                           create_entry(master, control_ids::netmask_entry, "255.255.255.0"),
+                           create_entry(master, control_ids::gateway_entry, "192.168.1.1"),
+                           create_combo_box(master, control_ids::ssid_entry, CBS_DROPDOWN),
+                           create_entry(master, control_ids::password_entry, "", ES_PASSWORD),
+                           create_combo_box(master, control_ids::printer_box, CBS_DROPDOWNLIST),
+                           create_speed_box(master, control_ids::speed_box)};
+        controls.show_password =
+            create_button(master, control_ids::show_password, "Show", BS_AUTOCHECKBOX);
+        controls.show_password_row = 4;
+        controls.button =
+            create_button(master, control_ids::set_button, "Set Wi-Fi", BS_PUSHBUTTON);
+        controls.status = create_text_line(master, control_ids::status_line);
+    }
+    ~LaidOutForm() {
+        DestroyWindow(master);
+        if (font != nullptr) {
+            DeleteObject(font);
+        }
+    }
+    LaidOutForm(const LaidOutForm&) = delete;
+    LaidOutForm& operator=(const LaidOutForm&) = delete;
+
+    // Lays the form out at `dpi` in a window of its smallest size; returns that size.
+    SIZE lay_out(UINT dpi) {
+        if (font == nullptr || dpi != font_dpi) {
+            if (font != nullptr) {
+                DeleteObject(font);
+            }
+            font = create_message_font(dpi);
+            font_dpi = dpi;
+        }
+        for (const auto* group : {&controls.labels, &controls.fields}) {
+            for (HWND control : *group) {
+                SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            }
+        }
+        for (HWND control : {controls.show_password, controls.button, controls.status}) {
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+        const SIZE natural = lay_out_form(controls, font, dpi, 0);
+        return lay_out_form(controls, font, dpi, natural.cx);
+    }
+
+    // The size `text` needs in the form's font, wrapped at `width` as a static control
+    // wraps it.
+    SIZE text_size(const std::wstring& text, int width, UINT format) const {
+        HDC dc = GetDC(master);
+        const HGDIOBJ old = SelectObject(dc, font);
+        RECT area{0, 0, width, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format | DT_CALCRECT);
+        SelectObject(dc, old);
+        ReleaseDC(master, dc);
+        return {area.right - area.left, area.bottom - area.top};
+    }
+
+    // A rectangle of a control in the form's client area.
+    RECT place_of(HWND control) const {
+        RECT place{};
+        GetWindowRect(control, &place);
+        MapWindowPoints(nullptr, master, reinterpret_cast<POINT*>(&place), 2);
+        return place;
+    }
+
+    HWND master = nullptr;
+    FormControls controls{};
+    HFONT font = nullptr;
+    UINT font_dpi = 0;
+};
+
+// Every text of the catalogue, English and Simplified Chinese, each placeholder filled
+// with the longest words our driver gives for a failure, so that texts added later
+// are measured too.
+std::vector<std::pair<std::string, std::wstring>> catalogue_texts(const std::string& value) {
+    std::vector<std::pair<std::string, std::wstring>> texts;
+    for (std::size_t i = 0; i < simplified_chinese_entry_count; ++i) {
+        for (const char* text :
+             {simplified_chinese_entries[i].source, simplified_chinese_entries[i].translation}) {
+            std::string filled;
+            for (const char* c = text; *c != '\0'; ++c) {
+                if (c[0] == '%' && c[1] >= '1' && c[1] <= '9') {
+                    filled += value;
+                    ++c;
+                } else {
+                    filled += *c;
+                }
+            }
+            texts.emplace_back(simplified_chinese_entries[i].source, wide_from_utf8(filled));
+        }
+    }
+    return texts;
+}
+
+const std::string longest_reason =
+    "cannot open \\\\?\\C:\\Program Files (x86)\\Printer Tools\\Tavrolink.dll: The "
+    "specified module could not be found. (the program's USB access rule gives it to whoever "
+    "is logged in at this computer; where it is not installed, run sudo usermod -aG lp)";
+
+// The status line keeps room for a line as long as the printer watch's, and shows each
+// text whole, however long: as high and as wide as the text needs, inside the form.
+TEST(WindowLayoutTest, EveryStatusTextShowsWholeAt96And144Dpi) {
+    LaidOutForm form;
+    for (const UINT dpi : {96u, 144u}) {
+        SetWindowTextW(form.controls.status,
+                       L"192.168.1.100 did not answer within 120 s: check the network name and "
+                       L"passphrase; some printers join only after they are switched off and on.");
+        const SIZE opening = form.lay_out(dpi);
+        const RECT room = form.place_of(form.controls.status);
+        SetWindowTextW(form.controls.status, L"");
+        EXPECT_EQ(form.lay_out(dpi).cy, opening.cy) << dpi << ": the room kept is too small";
+        const SIZE needed_for_watch = form.text_size(
+            L"192.168.1.100 did not answer within 120 s: check the network name "
+            L"and passphrase; some printers join only after they are switched off "
+            L"and on.",
+            room.right - room.left, DT_WORDBREAK | DT_NOPREFIX);
+        EXPECT_LE(needed_for_watch.cy, room.bottom - room.top) << dpi;
+
+        int measured = 0;
+        for (const auto& [source, text] : catalogue_texts(longest_reason)) {
+            SetWindowTextW(form.controls.status, text.c_str());
+            const SIZE smallest = form.lay_out(dpi);
+            const RECT place = form.place_of(form.controls.status);
+            const SIZE needed = form.text_size(text, place.right - place.left,
+                                               DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+            EXPECT_LE(needed.cx, place.right - place.left) << dpi << ": " << source;
+            EXPECT_LE(needed.cy, place.bottom - place.top) << dpi << ": " << source;
+            EXPECT_LE(place.bottom, smallest.cy) << dpi << ": " << source;
+            EXPECT_LE(place.right, smallest.cx) << dpi << ": " << source;
+            ++measured;
+        }
+        EXPECT_GT(measured, 80);
+    }
+}
+
+// The printer row's names at their longest, in both languages: the list's field is as
+// wide as its longest entry, so that two printers of one model, which differ only at
+// the end, can be told apart.
+TEST(WindowLayoutTest, ThePrinterRowShowsItsLongestNameWholeAt96And144Dpi) {
+    LaidOutForm form;
+    HWND box = form.controls.fields[5];
+    int names = 0;
+    for (std::size_t i = 0; i < simplified_chinese_entry_count; ++i) {
+        const std::string source = simplified_chinese_entries[i].source;
+        if (source.rfind("USB", 0) != 0 && source.rfind("Serial", 0) != 0) {
+            continue;
+        }
+        for (const auto& [ignored, name] : catalogue_texts("Acme Receipt 80 Plus II 1-10.4.2")) {
+            if (ignored == source) {
+                SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+                ++names;
+            }
+        }
+    }
+    ASSERT_GE(names, 10);
+    for (const UINT dpi : {96u, 144u}) {
+        for (int index = 0; index < names; ++index) {
+            SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            const SIZE smallest = form.lay_out(dpi);
+            wchar_t name[256] = {};
+            SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(name));
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            ASSERT_TRUE(GetComboBoxInfo(box, &info));
+            const SIZE needed = form.text_size(name, 10000, DT_SINGLELINE | DT_NOPREFIX);
+            EXPECT_LE(needed.cx, info.rcItem.right - info.rcItem.left) << dpi << ": " << index;
+            EXPECT_LE(form.place_of(box).right, smallest.cx) << dpi << ": " << index;
+        }
+    }
+}
+
 // Screen readers name a control after the static text just before it in the window
 // order; each entry (the SSID's combo box too) has its label there, and the passphrase
 // entry is a password edit.
@@ -510,7 +700,9 @@ TEST(WindowTest, WriteReturningZeroSaysNotSent) {
     program.set_text(control_ids::password_entry, L"secret99");
     program.click();
     ASSERT_TRUE(program.wait_until_sent());
-    EXPECT_EQ(program.status(), L"Not sent: the printer did not take the settings");
+    EXPECT_EQ(
+        program.status(),
+        L"Not sent: the printer did not take the settings (is it connected and switched on?)");
     EXPECT_NE(program.driver_log().find("uniClose"), std::string::npos);
     const std::string output = program.close_and_read_output();
     EXPECT_EQ(output.find("Send succeed"), std::string::npos) << output;
@@ -824,9 +1016,9 @@ TEST(ConsoleProgramTest, PipedPassphraseReachesTheDriver) {
     const ConsoleRun refused = run_console_program(L"--ssid Shop --password-stdin", "secret99\r\n",
                                                    {{L"TAVROLINK_FAKE_WRITE_RESULT", L"0"}});
     EXPECT_EQ(refused.exit_code, 1u) << refused.output;
-    EXPECT_NE(
-        refused.output.find("USB: Not sent (192.168.1.100): the printer did not take the settings"),
-        std::string::npos)
+    EXPECT_NE(refused.output.find("USB: Not sent (192.168.1.100): the printer did not take the "
+                                  "settings (is it connected and switched on?)"),
+              std::string::npos)
         << refused.output;
 
     const ConsoleRun usage = run_console_program(L"--ssid Shop --password secret99", "");

@@ -1,0 +1,49 @@
+#include "status_line.hpp"
+
+#include <QAccessible>
+#include <QEvent>
+#include <algorithm>
+
+namespace {
+
+// Lines kept free before any text comes, so that the usual results and reasons fit
+// without the window changing its size.
+constexpr int reserved_lines = 4;
+
+}  // namespace
+
+StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    keep_room();
+}
+
+void StatusLine::show_text(const QString& text) {
+    setText(text);
+    keep_room();
+    // Screen readers announce the label by its name; tell them it changed.
+    setAccessibleName(text);
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void StatusLine::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    keep_room();
+}
+
+void StatusLine::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        keep_room();
+    }
+}
+
+void StatusLine::keep_room() {
+    const int needed =
+        std::max(heightForWidth(width()), reserved_lines * fontMetrics().lineSpacing());
+    if (minimumHeight() != needed) {
+        setMinimumHeight(needed);
+    }
+}

@@ -1,0 +1,24 @@
+// The status line under the button: how the last click ended, wrapped to the window's
+// width. It keeps room for a few lines, and a text that needs more makes the window
+// taller instead of being cut off (a window does not grow for a wrapped label's height
+// on its own).
+#pragma once
+
+#include <QLabel>
+
+class StatusLine : public QLabel {
+  public:
+    explicit StatusLine(QWidget* parent);
+
+    // Shows `text`, and tells screen readers that it changed.
+    void show_text(const QString& text);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    // The height the text needs at the width the line has now, and never less than
+    // the room kept for it.
+    void keep_room();
+};
