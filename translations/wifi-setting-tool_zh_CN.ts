@@ -76,6 +76,10 @@
         <translation>正在发送…</translation>
     </message>
     <message>
+        <source>Sending… %1 s</source>
+        <translation>正在发送… %1 秒</translation>
+    </message>
+    <message>
         <source>Sent to the printer at %1 (%2).</source>
         <translation>已于 %1 发送到打印机（%2）。</translation>
     </message>
@@ -90,6 +94,14 @@
     <message>
         <source>the printer did not take the settings (is it connected and switched on?)</source>
         <translation>打印机未接受这些设置（是否已连接并开机？）</translation>
+    </message>
+    <message>
+        <source>Still sending</source>
+        <translation>仍在发送</translation>
+    </message>
+    <message>
+        <source>The printer has not finished taking the settings (for %1 s). Close anyway? The settings may not have reached it.</source>
+        <translation>打印机尚未接收完这些设置（已 %1 秒）。仍要关闭吗？设置可能没有送达打印机。</translation>
     </message>
     <message>
         <source>USB printer (%1)</source>

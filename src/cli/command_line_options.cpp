@@ -6,6 +6,9 @@
 
 #include "help_text.hpp"
 #include "serial_speeds.hpp"
+#include <cstdint>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -20,6 +23,18 @@ bool carries_passphrase(const std::string& argument) {
                                                      "--secret"};
     return std::any_of(std::begin(secret_options), std::end(secret_options),
                        [&name](const char* start) { return name.rfind(start, 0) == 0; });
+}
+
+// SECONDS for --timeout: a whole number that fits the option's field.
+std::string whole_seconds(std::string& value) {
+    const bool digits =
+        !value.empty() && value.size() <= 10 &&
+        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits && std::stoll(value) <= std::numeric_limits<std::int32_t>::max()) {
+        return {};
+    }
+    return "a whole number of seconds from 0 to " +
+           std::to_string(std::numeric_limits<std::int32_t>::max()) + ", not " + value;
 }
 
 ParsedCommandLine usage_error(std::string text) {
@@ -126,6 +141,13 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
                    "the network.")
         ->type_name("SECONDS")
         ->check(CLI::PositiveNumber);
+    app.add_option("--timeout", options.timeout_seconds,
+                   "Give up on a printer whose driver library has not returned after SECONDS "
+                   "(the whole cycle: open, write, pause, close): its line says so, the "
+                   "printers after it are not sent, and the exit status is 1; 0 waits for ever")
+        ->type_name("SECONDS")
+        ->check(CLI::Validator(whole_seconds, ""))
+        ->capture_default_str();
     app.add_flag("--force", options.force,
                  "Send even when a value looks wrong (an address that is no IPv4 address, a "
                  "gateway outside the network, a passphrase WPA does not allow, something that "

@@ -32,6 +32,9 @@ struct CommandLineOptions {
     // --wait: look at each address before the sends, and watch for the printers on the
     // network after them for this long.
     std::optional<int> wait_seconds;
+    // How long each printer's whole cycle may take before the run gives up on the
+    // driver library; 0: no limit.
+    std::int32_t timeout_seconds = 60;
 };
 
 struct ParsedCommandLine {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <system_error>
 
 #include "address_plan.hpp"
 #include "command_line_options.hpp"
@@ -16,6 +18,7 @@
 #include "printer_choice.hpp"
 #include "printer_list.hpp"
 #include "send_cycle.hpp"
+#include "thread_work.hpp"
 #include "utf8.hpp"
 #include "value_checks.hpp"
 #include "watch_texts.hpp"
@@ -204,6 +207,23 @@ SendOutcome send_to(const PrinterChoice& printer, const WifiCommandBlock& block)
     }
 }
 
+// The cycle on a thread of its own, given up after `timeout_seconds` (nullopt): a
+// driver library that never returns must not hold a script for ever. The thread is
+// left where it is; the program ends without waiting for it (leave_program).
+std::optional<SendOutcome> send_within(const PrinterChoice& printer, const WifiCommandBlock& block,
+                                       std::int32_t timeout_seconds) {
+    if (timeout_seconds == 0) {
+        return send_to(printer, block);
+    }
+    try {
+        return run_within<SendOutcome>(std::chrono::seconds(timeout_seconds),
+                                       [printer, block] { return send_to(printer, block); });
+    } catch (const std::system_error& error) {
+        report_error(std::string("no thread could be started for the send: ") + error.what());
+        return SendOutcome::not_sent(error.what());
+    }
+}
+
 }  // namespace
 
 int run_command_line(const std::vector<std::string>& arguments) {
@@ -309,10 +329,28 @@ int run_command_line(const std::vector<std::string>& arguments) {
     std::vector<WatchedPrinter> watched;
     for (std::size_t index = 0; index < plan.sends.size(); ++index) {
         const PlannedSend& send = plan.sends[index];
-        const SendOutcome outcome = send_to(send.printer, compose_wifi_block(each_settings[index]));
-        all_sent = all_sent && outcome.sent;
-        std::cout << describe(send.printer) << ": " << result_text(outcome, send.ip) << std::endl;
-        if (outcome.sent) {
+        const std::optional<SendOutcome> outcome = send_within(
+            send.printer, compose_wifi_block(each_settings[index]), options.timeout_seconds);
+        if (!outcome) {
+            // The library may still be busy with this printer, and would be given the
+            // next one on top: the rest of the row waits for another run.
+            const std::string stuck = describe(send.printer);
+            const SendOutcome timed_out =
+                SendOutcome::not_sent("the driver library did not return within " +
+                                      std::to_string(options.timeout_seconds) + " s");
+            std::cout << stuck << ": " << result_text(timed_out, send.ip) << std::endl;
+            const SendOutcome not_tried = SendOutcome::not_sent(
+                "not tried, since the driver library did not return for " + stuck);
+            for (std::size_t rest = index + 1; rest < plan.sends.size(); ++rest) {
+                std::cout << describe(plan.sends[rest].printer) << ": "
+                          << result_text(not_tried, plan.sends[rest].ip) << std::endl;
+            }
+            all_sent = false;
+            break;
+        }
+        all_sent = all_sent && outcome->sent;
+        std::cout << describe(send.printer) << ": " << result_text(*outcome, send.ip) << std::endl;
+        if (outcome->sent) {
             watched.push_back({describe(send.printer), send.ip, PrinterWatch::Clock::now(),
                                answered_before[index]});
         }

@@ -2,11 +2,12 @@
 
 #include "click_boundary.hpp"
 #include "form_texts.hpp"
+#include "message.hpp"
 #include "send_cycle.hpp"
 #include "value_checks.hpp"
 
-ClickFlow::ClickFlow(SettingsView& view, SerialNumberReader serial_number)
-    : view(view), serial_number(std::move(serial_number)) {}
+ClickFlow::ClickFlow(SettingsView& view, SerialNumberReader serial_number, Clock now)
+    : view(view), serial_number(std::move(serial_number)), now(std::move(now)) {}
 
 void ClickFlow::click() noexcept {
     report_click_failures([this] { set_wifi(); });
@@ -62,15 +63,42 @@ void ClickFlow::send_to_printer(const WifiCommandBlock& message, const PrinterEn
 
 void ClickFlow::start_send(const WifiCommandBlock& message, const PrinterEntry& printer,
                            const std::string& ip) {
-    dev = std::make_unique<Printer>();
+    dev = std::make_shared<Printer>();
     in_flight = {ip, printer, {}};
     sending = true;
+    send_started = now();
+    seconds_shown = 0;
     view.show_busy(true);
     view.show_status(view.translate(form_texts::sending));
+    view.schedule_tick(long_send);
     // The cycle runs off the UI thread and touches nothing of the window.
-    view.start_send([dev = dev.get(), message, choice = printer.choice] {
+    view.start_send([dev = dev, message, choice = printer.choice] {
         return run_click_send_cycle(*dev, message, choice);
     });
+}
+
+std::chrono::steady_clock::duration ClickFlow::send_time() const {
+    return now() - send_started;
+}
+
+void ClickFlow::tick() {
+    using std::chrono::ceil, std::chrono::milliseconds, std::chrono::seconds;
+    if (!sending) {
+        return;
+    }
+    const auto elapsed = send_time();
+    if (elapsed < long_send) {
+        view.schedule_tick(ceil<milliseconds>(long_send - elapsed));
+        return;
+    }
+    const auto whole = std::chrono::duration_cast<seconds>(elapsed);
+    if (whole.count() != seconds_shown) {
+        seconds_shown = whole.count();
+        view.show_status(
+            shown({form_texts::sending_for, {std::to_string(seconds_shown)}}, translator()));
+    }
+    // The next when the next second is full.
+    view.schedule_tick(ceil<milliseconds>(whole + seconds(1) - elapsed));
 }
 
 void ClickFlow::printers_listed() {
@@ -88,7 +116,8 @@ void ClickFlow::send_finished(const SendOutcome& outcome) {
     }
     view.show_status(status_text(outcome, in_flight.ip, translator()));
     view.show_busy(false);
-    if (close_requested) {
+    // While the question is showing, its answer decides.
+    if (close_requested && !asking_to_close) {
         close_requested = false;
         view.close();
     }
@@ -99,9 +128,48 @@ Translate ClickFlow::translator() const {
 }
 
 bool ClickFlow::may_close() {
-    if (sending) {
+    if (!sending) {
+        return true;
+    }
+    if (asking_to_close) {
+        // Asked once: the question showing answers this close too.
+        return false;
+    }
+    if (send_time() < long_send) {
         close_requested = true;
         return false;
     }
-    return true;
+    return ask_to_close();
+}
+
+bool ClickFlow::ask_to_close() {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(send_time()).count();
+    struct Asking {
+        bool& flag;
+        explicit Asking(bool& flag) : flag(flag) { flag = true; }
+        ~Asking() { flag = false; }
+        Asking(const Asking&) = delete;
+        Asking& operator=(const Asking&) = delete;
+    };
+    bool close_anyway = false;
+    {
+        const Asking asking(asking_to_close);
+        close_anyway =
+            view.ask(view.translate(form_texts::close_during_send_title),
+                     shown({form_texts::close_during_send_question, {std::to_string(seconds)}},
+                           translator()));
+    }
+    if (!close_anyway) {
+        // The window stays, and shows how the send ends; a close held back before goes
+        // with this answer.
+        close_requested = false;
+        return false;
+    }
+    if (!sending) {
+        // The send ended while the question showed: an ordinary close.
+        return true;
+    }
+    // Nothing else is lost: the tool keeps no state, and the thread is left in the driver.
+    view.end_program();
+    return false;
 }

@@ -2,11 +2,13 @@
 // every front end: the refusals and their error box, the printer choice (a click
 // that comes before the first list waits for it), the question about values that
 // look wrong or would give a second printer an address this run has already sent,
-// the block, the send off the UI thread and its outcome in the status line, and a
-// close that waits for a running send. Windows only render what it
-// decides, through SettingsView.
+// the block, the send off the UI thread and its outcome in the status line, the
+// seconds of a long send, and a close during a send: held back until the send ends,
+// or, once the send has run a while, a question whose Yes ends the program at once.
+// Windows only render what it decides, through SettingsView.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,8 +25,15 @@ class ClickFlow {
   public:
     // Reads the serial number of the printer a send to an entry would reach now.
     using SerialNumberReader = std::function<std::string(const PrinterEntry&)>;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    explicit ClickFlow(SettingsView& view, SerialNumberReader serial_number = serial_number_now);
+    // From this long on a send counts as long: the status line counts its seconds,
+    // and a close asks instead of waiting for it.
+    static constexpr std::chrono::seconds long_send{2};
+
+    // `now` tells the time the seconds of a send are counted by.
+    explicit ClickFlow(SettingsView& view, SerialNumberReader serial_number = serial_number_now,
+                       Clock now = std::chrono::steady_clock::now);
     ClickFlow(const ClickFlow&) = delete;
     ClickFlow& operator=(const ClickFlow&) = delete;
 
@@ -40,8 +49,13 @@ class ClickFlow {
     void printers_listed();
     // The cycle started by send_to_printer has returned; called on the UI thread.
     void send_finished(const SendOutcome& outcome);
+    // The view's tick (SettingsView::schedule_tick): the status line counts the
+    // seconds of a long send.
+    void tick();
     // The operator asks to close the window: true when it may close now. During a
-    // send it answers false and closes the window once the send has ended.
+    // short send it answers false and closes the window once the send has ended;
+    // during a long one it asks whether to close anyway: Yes ends the program at once,
+    // No keeps the window and the send goes on.
     bool may_close();
 
     bool is_sending() const { return sending; }
@@ -55,18 +69,27 @@ class ClickFlow {
     // empty when not known.
     void start_send(const WifiCommandBlock& message, const PrinterEntry& printer,
                     const std::string& ip);
+    // Asks whether to close during a long send; true when the window may close now.
+    bool ask_to_close();
+    std::chrono::steady_clock::duration send_time() const;
 
     SettingsView& view;
     SerialNumberReader serial_number;
-    // The printer of the most recent click, dropped when the next click replaces it;
-    // never while its cycle runs, since no click starts one then.
-    std::unique_ptr<Printer> dev;
+    Clock now;
+    // The printer of the most recent click, shared with its running cycle, which
+    // holds it for as long as it runs, whatever happens to the window.
+    std::shared_ptr<Printer> dev;
     bool sending = false;
+    std::chrono::steady_clock::time_point send_started{};
+    // The seconds the status line shows for the running send; 0 before it counts.
+    long long seconds_shown = 0;
     // What the running send gives to which printer.
     SentAddress in_flight;
     SentAddresses sent;
     // A click came while the printer list was still on its way.
     bool click_waiting_for_list = false;
-    // The operator closed the window during a send.
+    // The operator closed the window during a send, which closes it once the send ends.
     bool close_requested = false;
+    // The question about a close during a long send is showing.
+    bool asking_to_close = false;
 };

@@ -49,6 +49,8 @@ inline constexpr const char* no_printer_error = TRANSLATABLE(
 
 // The status line under the button: while a send runs, and how the last one ended.
 inline constexpr const char* sending = TRANSLATABLE("WifiSettingTool", "Sending…");
+// Once a send has run a while: the seconds it has run so far.
+inline constexpr const char* sending_for = TRANSLATABLE("WifiSettingTool", "Sending… %1 s");
 inline constexpr const char* sent_at =
     TRANSLATABLE("WifiSettingTool", "Sent to the printer at %1 (%2).");
 inline constexpr const char* sent_at_time =
@@ -58,6 +60,15 @@ inline constexpr const char* not_sent = TRANSLATABLE("WifiSettingTool", "Not sen
 // own (the maker's library): most often no printer is connected, or it is off.
 inline constexpr const char* write_not_taken = TRANSLATABLE(
     "WifiSettingTool", "the printer did not take the settings (is it connected and switched on?)");
+
+// The question a close gets once a send has run a while; Yes ends the program with
+// the driver's call still running.
+inline constexpr const char* close_during_send_title =
+    TRANSLATABLE("WifiSettingTool", "Still sending");
+inline constexpr const char* close_during_send_question =
+    TRANSLATABLE("WifiSettingTool",
+                 "The printer has not finished taking the settings (for %1 s). Close anyway? "
+                 "The settings may not have reached it.");
 
 // What a click handler writes on standard error before the description of an
 // exception that ended the click.

@@ -2,6 +2,7 @@
 // front end implements it with its own widgets; ClickFlow decides when to call what.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,4 +46,11 @@ class SettingsView {
     virtual void start_send(std::function<SendOutcome()> cycle) = 0;
     // Closes the window (a close held back during a send).
     virtual void close() = 0;
+
+    // Calls ClickFlow::tick on the UI thread once `delay` has passed; replaces a tick
+    // still to come.
+    virtual void schedule_tick(std::chrono::milliseconds delay) = 0;
+    // Ends the program now with status 0, though a send's driver call still runs on
+    // its thread (end_process_now): the operator chose to close anyway.
+    virtual void end_program() = 0;
 };

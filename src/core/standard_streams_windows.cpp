@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 #include "standard_streams.hpp"
 
@@ -32,4 +33,17 @@ void prepare_standard_streams() {
     // CR CR LF.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+}
+
+void end_process_now(int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    restore_code_page();
+    // ExitProcess would take the loader lock and call every library's detach: a
+    // thread stopped inside the driver library (or its DllMain) may hold that lock or
+    // what the detach waits for.
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+    // Not reached; TerminateProcess on the current process does not return.
+    std::abort();
 }

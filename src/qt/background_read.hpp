@@ -5,6 +5,9 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 #include <functional>
+#include <memory>
+
+#include "thread_work.hpp"
 
 template <typename Result>
 class BackgroundRead {
@@ -27,7 +30,14 @@ class BackgroundRead {
             return;
         }
         running_ = true;
-        watcher_.setFuture(QtConcurrent::run([read = read_] { return read(); }));
+        // Counted as running until the reading returns: the program's end does not wait
+        // for it (leave_program).
+        watcher_.setFuture(
+            QtConcurrent::run([read = read_, running = std::make_shared<ThreadWork>()]() mutable {
+                Result result = read();
+                running.reset();
+                return result;
+            }));
     }
 
     // From the start of a reading until its result has been shown.

@@ -9,6 +9,7 @@
 #include "command_line_options.hpp"
 #include "run_command_line.hpp"
 #include "standard_streams.hpp"
+#include "thread_work.hpp"
 #include "wifi_setting_tool.hpp"
 
 namespace {
@@ -39,7 +40,7 @@ int main(int argc, char* argv[]) {
     // Before Qt opens its display connection, which could take a closed descriptor.
     prepare_standard_streams();
     if (argc > 1) {
-        return run_command_line(std::vector<std::string>(argv + 1, argv + argc));
+        return leave_program(run_command_line(std::vector<std::string>(argv + 1, argv + argc)));
     }
     const QtMessageHandler qt_handler = qInstallMessageHandler(hold_start_message);
     QApplication application(argc, argv);
@@ -51,5 +52,7 @@ int main(int argc, char* argv[]) {
     QWidget master;
     WifiSettingTool tool(&master);
     master.show();
-    return QApplication::exec();
+    // Before ~QApplication, which waits for every thread of Qt's pool: one may sit in
+    // the driver library for good.
+    return leave_program(QApplication::exec());
 }

@@ -17,6 +17,8 @@
 #include "network_name_box.hpp"
 #include "printer_box.hpp"
 #include "status_line.hpp"
+#include "standard_streams.hpp"
+#include "thread_work.hpp"
 #include "translation.hpp"
 
 namespace {
@@ -100,11 +102,10 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
 
     QObject::connect(&send_watcher, &QFutureWatcher<SendOutcome>::finished, master,
                      [this] { flow.send_finished(send_watcher.result()); });
+    tick_timer.setSingleShot(true);
+    tick_timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick_timer, &QTimer::timeout, master, [this] { flow.tick(); });
     new CloseDuringSend(master, [this] { return flow.may_close(); });
-}
-
-WifiSettingTool::~WifiSettingTool() {
-    send_watcher.waitForFinished();
 }
 
 QLineEdit* WifiSettingTool::add_row(int row, const char* label_text, QLabel*& label) {
@@ -214,9 +215,24 @@ void WifiSettingTool::show_status(const std::string& text) {
 }
 
 void WifiSettingTool::start_send(std::function<SendOutcome()> cycle) {
-    send_watcher.setFuture(QtConcurrent::run(std::move(cycle)));
+    // Counted as running until the cycle returns, which it may never do: the program's
+    // end does not wait for it (leave_program).
+    send_watcher.setFuture(QtConcurrent::run(
+        [cycle = std::move(cycle), running = std::make_shared<ThreadWork>()]() mutable {
+            SendOutcome outcome = cycle();
+            running.reset();
+            return outcome;
+        }));
 }
 
 void WifiSettingTool::close() {
     master->close();
+}
+
+void WifiSettingTool::schedule_tick(std::chrono::milliseconds delay) {
+    tick_timer.start(delay);
+}
+
+void WifiSettingTool::end_program() {
+    end_process_now(0);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFutureWatcher>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -25,8 +26,6 @@ class WifiSettingTool : private SettingsView {
   public:
     // Fills master (owned by the caller) with the form; touches no printer.
     explicit WifiSettingTool(QWidget* master);
-    // Waits for a send still running: its printer must see the close.
-    ~WifiSettingTool() override;
     WifiSettingTool(const WifiSettingTool&) = delete;
     WifiSettingTool& operator=(const WifiSettingTool&) = delete;
 
@@ -60,6 +59,8 @@ class WifiSettingTool : private SettingsView {
     void show_status(const std::string& text) override;
     void start_send(std::function<SendOutcome()> cycle) override;
     void close() override;
+    void schedule_tick(std::chrono::milliseconds delay) override;
+    void end_program() override;
 
     QWidget* master;
     QLabel* ip_label;
@@ -82,5 +83,7 @@ class WifiSettingTool : private SettingsView {
     QPushButton* set_button;
     StatusLine* status_label;
     QFutureWatcher<SendOutcome> send_watcher;
+    // The click flow's tick, while a send runs.
+    QTimer tick_timer;
     ClickFlow flow{*this};
 };

@@ -8,6 +8,7 @@
 #include "command_line_arguments.hpp"
 #include "run_command_line.hpp"
 #include "standard_streams.hpp"
+#include "thread_work.hpp"
 #include "wifi_setting_tool.hpp"
 
 namespace {
@@ -58,7 +59,7 @@ int main() {
     search_libraries_only_in_safe_folders();
     prepare_standard_streams();
     if (const std::vector<std::string> arguments = command_line_arguments(); !arguments.empty()) {
-        return run_command_line(arguments);
+        return leave_program(run_command_line(arguments));
     }
     const INITCOMMONCONTROLSEX common_controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&common_controls);
@@ -92,5 +93,7 @@ int main() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    return 0;
+    // A thread may still sit in the driver library: neither the tool's end nor the
+    // process's may wait for it.
+    return leave_program(0);
 }

@@ -16,6 +16,7 @@
 #include "network_name_box.hpp"
 #include "printer_box.hpp"
 #include "question_box.hpp"
+#include "standard_streams.hpp"
 #include "translation.hpp"
 #include "window_text.hpp"
 #include "windows_text.hpp"
@@ -28,6 +29,8 @@ constexpr UINT send_finished_message = WM_APP + 1;
 // printers connected.
 constexpr UINT networks_read_message = WM_APP + 2;
 constexpr UINT printers_read_message = WM_APP + 3;
+// The click flow's tick, a timer of master's.
+constexpr UINT_PTR tick_timer = 1;
 
 // Asks the control under the pointer, if it is ours, to set the pointer again.
 void refresh_pointer(HWND master) {
@@ -175,6 +178,14 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
                 return true;
             case send_finished_message:
                 flow.send_finished(send_thread.finish());
+                result = 0;
+                return true;
+            case WM_TIMER:
+                if (wparam != tick_timer) {
+                    return false;
+                }
+                KillTimer(master, tick_timer);
+                flow.tick();
                 result = 0;
                 return true;
             case WM_CLOSE:
@@ -431,4 +442,13 @@ void WifiSettingTool::show_status(const std::string& text) {
 
 void WifiSettingTool::close() {
     DestroyWindow(master);
+}
+
+void WifiSettingTool::schedule_tick(std::chrono::milliseconds delay) {
+    // Setting the timer again replaces the tick still to come.
+    SetTimer(master, tick_timer, static_cast<UINT>(delay.count()), nullptr);
+}
+
+void WifiSettingTool::end_program() {
+    end_process_now(0);
 }

@@ -29,7 +29,6 @@ class WifiSettingTool : private SettingsView {
     // printer. From here on master's window procedure passes its messages to
     // handle_message.
     explicit WifiSettingTool(HWND master);
-    // Waits for a send still running: its printer must see the close.
     ~WifiSettingTool() override;
     WifiSettingTool(const WifiSettingTool&) = delete;
     WifiSettingTool& operator=(const WifiSettingTool&) = delete;
@@ -85,6 +84,8 @@ class WifiSettingTool : private SettingsView {
     void show_status(const std::string& text) override;
     void start_send(std::function<SendOutcome()> cycle) override;
     void close() override;
+    void schedule_tick(std::chrono::milliseconds delay) override;
+    void end_program() override;
 
     HWND master;
     HWND ip_label;
@@ -116,8 +117,6 @@ class WifiSettingTool : private SettingsView {
     // The first reading of the networks has been started (after the first printer list).
     bool networks_read_at_start = false;
     ClickFlow flow{*this};
-    // Declared after the flow, which owns the printer a running cycle uses: the
-    // thread is waited for first.
     WorkerThread<SendOutcome> send_thread;
     // The control that had the focus when the window was last deactivated.
     HWND focus_to_restore = nullptr;

@@ -100,6 +100,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--ssid", "Shop", "--password-stdin", "--wait", "2m"},
                     Action::usage_error,
                     "--wait"},
+        OptionsCase{
+            "timeout_none", {"--ssid", "S", "--password-stdin", "--timeout", "0"}, Action::run},
+        OptionsCase{"timeout_negative",
+                    {"--ssid", "S", "--password-stdin", "--timeout", "-1"},
+                    Action::usage_error,
+                    "--timeout"},
+        OptionsCase{"timeout_not_a_number",
+                    {"--ssid", "S", "--password-stdin", "--timeout", "1m"},
+                    Action::usage_error,
+                    "--timeout"},
+        OptionsCase{"timeout_too_large",
+                    {"--ssid", "S", "--password-stdin", "--timeout", "99999999999"},
+                    Action::usage_error,
+                    "--timeout"},
         OptionsCase{"list", {"--list"}, Action::list},
         OptionsCase{"list_with_more",
                     {"--list", "--ssid", "Shop"},
@@ -126,13 +140,30 @@ TEST(CommandLineOptionsTest, DefaultsAreTheWindowsInitialValues) {
     EXPECT_FALSE(options.force);
     // Nothing touches the network unless asked.
     EXPECT_FALSE(options.wait_seconds);
+    EXPECT_EQ(options.timeout_seconds, 60);
 }
 
 TEST(CommandLineOptionsTest, EveryOptionLandsInItsField) {
-    const ParsedCommandLine parsed = parse_command_line(
-        {"--ip", "10.0.0.5", "--netmask", "255.0.0.0", "--gateway", "10.0.0.1", "--ssid",
-         "Caf\xC3\xA9 2", "--password-file", "/run/psk", "--device", "/dev/usb/lp1", "--device",
-         "/dev/usb/lp0", "--dry-run", "--force", "--wait", "90"});
+    const ParsedCommandLine parsed = parse_command_line({"--ip",
+                                                         "10.0.0.5",
+                                                         "--netmask",
+                                                         "255.0.0.0",
+                                                         "--gateway",
+                                                         "10.0.0.1",
+                                                         "--ssid",
+                                                         "Caf\xC3\xA9 2",
+                                                         "--password-file",
+                                                         "/run/psk",
+                                                         "--device",
+                                                         "/dev/usb/lp1",
+                                                         "--device",
+                                                         "/dev/usb/lp0",
+                                                         "--dry-run",
+                                                         "--force",
+                                                         "--wait",
+                                                         "90",
+                                                         "--timeout",
+                                                         "3"});
     ASSERT_EQ(parsed.action, Action::run) << parsed.text;
     const CommandLineOptions& options = parsed.options;
     EXPECT_EQ(options.ips, std::vector<std::string>{"10.0.0.5"});
@@ -144,6 +175,7 @@ TEST(CommandLineOptionsTest, EveryOptionLandsInItsField) {
     EXPECT_TRUE(options.dry_run);
     EXPECT_TRUE(options.force);
     EXPECT_EQ(options.wait_seconds, 90);
+    EXPECT_EQ(options.timeout_seconds, 3);
 
     const ParsedCommandLine serial = parse_command_line(
         {"--ssid", "Shop", "--password-stdin", "--serial", "ttyUSB0", "--baud", "115200"});
@@ -166,9 +198,10 @@ TEST(CommandLineOptionsTest, EveryOptionLandsInItsField) {
 
 TEST(CommandLineOptionsTest, HelpNamesEveryOptionAndVersionTheProgram) {
     const std::string help = parse_command_line({"--help"}).text;
-    for (const char* option : {"--ssid", "--password-stdin", "--password-file", "--ip", "--netmask",
-                               "--gateway", "--serial", "--baud", "--device", "--list", "--dry-run",
-                               "--force", "--consecutive", "--wait", "--help", "--version"}) {
+    for (const char* option :
+         {"--ssid", "--password-stdin", "--password-file", "--ip", "--netmask", "--gateway",
+          "--serial", "--baud", "--device", "--list", "--dry-run", "--force", "--consecutive",
+          "--wait", "--timeout", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(parse_command_line({"--version"}).text, "wifi-setting-tool 1.0.0");

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # The real program run with arguments and no display at all, beside the recording
-# library: what reaches the library, the exit statuses, and that bad input and a dry
-# run load no library.
+# library: what reaches the library, the exit statuses, that bad input and a dry run
+# load no library, and that a driver library that does not return holds no run.
 #
-# usage: command_line_program_test.sh PROGRAM RECORDING_LIBRARY
+# usage: command_line_program_test.sh PROGRAM RECORDING_LIBRARY DEVICE_RECORDING_LIBRARY
+# (the last one can open a chosen USB printer, for a row of printers)
 set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$1" "$work/wifi-setting-tool"
 cp "$2" "$work/Tavrolink.dll"
 program="$work/wifi-setting-tool"
+mkdir "$work/row"
+cp "$1" "$work/row/wifi-setting-tool"
+cp "$3" "$work/row/Tavrolink.dll"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export TAVROLINK_FAKE_LOG="$work/calls.log" TAVROLINK_FAKE_LOAD_MARK="$work/loaded"
 
@@ -115,3 +119,32 @@ for display in "" :4242; do
     "$work/err" || fail "no display ${display:-set}: $(cat "$work/err")"
   echo "ok: no display ${display:-set}"
 done
+# A write that takes 4 s is slow, not stuck: the default limit lets it finish.
+TAVROLINK_FAKE_WRITE_DELAY=4 run 'secret99\n' --ssid Shop --password-stdin
+grep -q '^uniWrite-delay handle=7 seconds=4$' "$TAVROLINK_FAKE_LOG" ||
+  fail "a write that takes 4 s: not delayed: $(cat "$TAVROLINK_FAKE_LOG")"
+sed -i '/^uniWrite-delay /d' "$TAVROLINK_FAKE_LOG"
+check_sent "a write that takes 4 s"
+
+# A write that would take an hour, on the first of two printers: given up after 3 s,
+# the second printer untouched, exit 1, and the process gone while the write is still
+# inside its hour.
+rm -f "$TAVROLINK_FAKE_LOG"
+status=0
+start=$(date +%s%N)
+printf 'secret99\n' | TAVROLINK_FAKE_WRITE_DELAY=3600 "$work/row/wifi-setting-tool" --ssid Shop \
+  --password-stdin --timeout 3 --ip 192.168.1.100 --consecutive \
+  --device /dev/usb/lp0 --device /dev/usb/lp1 >"$work/out" 2>"$work/err" || status=$?
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+[ "$status" = 1 ] || fail "timeout: exit status $status: $(cat "$work/err")"
+[ "$elapsed_ms" -ge 3000 ] || fail "timeout: ended after $elapsed_ms ms, before the 3 s"
+tail -2 "$work/out" | diff - <(printf '%s\n' \
+  '/dev/usb/lp0: Not sent (192.168.1.100): the driver library did not return within 3 s' \
+  '/dev/usb/lp1: Not sent (192.168.1.101): not tried, since the driver library did not return for /dev/usb/lp0') ||
+  fail "timeout: $(cat "$work/out")"
+[ "$(cut -d' ' -f1,3 "$TAVROLINK_FAKE_LOG" | tr '\n' '|')" = "uniOpenUsbDevice count=0|uniWrite-delay seconds=3600|" ] ||
+  fail "timeout: the library saw: $(cat "$TAVROLINK_FAKE_LOG")"
+grep -q 'com=/dev/usb/lp0 ' "$TAVROLINK_FAKE_LOG" || fail "timeout: $(cat "$TAVROLINK_FAKE_LOG")"
+# No report of a sanitizer, nor anything else, from an end that left a thread behind.
+[ ! -s "$work/err" ] || fail "timeout: standard error: $(cat "$work/err")"
+echo "ok: a driver library that does not return: given up after 3 s, the next printer untouched"

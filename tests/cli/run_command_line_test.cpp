@@ -4,17 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "captured_output.hpp"
 #include "fake_driver.hpp"
 #include "stand_in_printers.hpp"
+#include "thread_work.hpp"
 
 namespace {
 
@@ -352,6 +355,51 @@ TEST_F(RunCommandLineTest, DeviceNeedsALibraryThatCanOpenOne) {
         << output.out();
     EXPECT_NE(output.err().find("wifi-setting-tool: The driver library "), std::string::npos);
     EXPECT_NE(output.err().find("has no function uniOpenUsbDevice"), std::string::npos);
+}
+
+// A driver library that does not return: the run gives up on the printer after
+// --timeout, without waiting for the call; the cycle still goes on in the background,
+// in its order, once the call returns.
+TEST_F(RunCommandLineTest, ACycleOverItsTimeoutIsGivenUp) {
+    driver.hold_writes(true);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--timeout", "1"}, "secret99\n"), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_NE(output.out().find(
+                  "USB: Not sent (192.168.1.100): the driver library did not return within 1 s\n"),
+              std::string::npos)
+        << output.out();
+    // Left inside the write, and counted as running, so the program ends without it.
+    EXPECT_TRUE(thread_work_running());
+    EXPECT_EQ(driver.function_names(), std::vector<std::string>{"uniOpenUsb"});
+
+    driver.hold_writes(false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (thread_work_running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(thread_work_running());
+    EXPECT_EQ(driver.function_names(),
+              (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+}
+
+// A slow printer inside the limit is no failure; with no limit the run waits as long
+// as the driver takes.
+TEST_F(RunCommandLineTest, ACycleInsideItsTimeoutIsSent) {
+    for (const char* timeout : {"60", "0"}) {
+        driver.reset();
+        driver.hold_writes(true);
+        std::thread release([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            driver.hold_writes(false);
+        });
+        EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--timeout", timeout}, "secret99\n"),
+                  0);
+        release.join();
+        EXPECT_EQ(driver.function_names(),
+                  (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+        EXPECT_FALSE(thread_work_running());
+    }
 }
 
 }  // namespace

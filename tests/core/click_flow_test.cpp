@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "captured_output.hpp"
 #include "fake_driver.hpp"
 #include "form_texts.hpp"
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -32,6 +36,11 @@ class ScriptedWindow : public SettingsView {
     std::optional<bool> busy;
     std::function<SendOutcome()> running_cycle;
     int closes = 0;
+    // The delays of the ticks asked for, in order.
+    std::vector<std::chrono::milliseconds> ticks;
+    int program_ends = 0;
+    // Runs while a question shows, as the UI thread's events do under a modal box.
+    std::function<void()> during_question;
 
     // A made-up language that marks every translated text: «text».
     bool marked_language = false;
@@ -45,6 +54,9 @@ class ScriptedWindow : public SettingsView {
     void show_error(const std::string& text) override { errors.push_back(text); }
     bool ask(const std::string& title, const std::string& question) override {
         questions.push_back(title + "|" + question);
+        if (during_question) {
+            std::exchange(during_question, nullptr)();
+        }
         if (answers.empty()) {
             throw std::logic_error("an unexpected question: " + question);
         }
@@ -66,6 +78,8 @@ class ScriptedWindow : public SettingsView {
         running_cycle = std::move(cycle);
     }
     void close() override { ++closes; }
+    void schedule_tick(std::chrono::milliseconds delay) override { ticks.push_back(delay); }
+    void end_program() override { ++program_ends; }
 
     bool send_started() const { return static_cast<bool>(running_cycle); }
     // Runs the cycle the flow started, as a worker would, and hands its outcome back.
@@ -83,7 +97,9 @@ class ClickFlowTest : public testing::Test {
     FakeDriver driver;
     CapturedOutput output;
     ScriptedWindow window;
-    ClickFlow flow{window};
+    // The time the flow reads, moved on by the test.
+    std::chrono::steady_clock::time_point now{};
+    ClickFlow flow{window, serial_number_now, [this] { return now; }};
 };
 
 TEST_F(ClickFlowTest, ACompleteFormIsSentToTheChosenPrinter) {
@@ -241,6 +257,138 @@ TEST_F(ClickFlowTest, ACloseDuringASendWaitsForItsOutcome) {
     EXPECT_EQ(driver.function_names().back(), "uniClose");
     EXPECT_EQ(window.closes, 1);
     EXPECT_TRUE(flow.may_close());
+}
+
+TEST_F(ClickFlowTest, ALongSendCountsItsSeconds) {
+    flow.click();
+    ASSERT_TRUE(window.send_started());
+    EXPECT_EQ(window.ticks, std::vector<std::chrono::milliseconds>{2000ms});
+
+    // A tick that comes early changes nothing and asks for the rest.
+    now += 1500ms;
+    flow.tick();
+    EXPECT_EQ(window.statuses, std::vector<std::string>{"Sending\u2026"});
+    EXPECT_EQ(window.ticks.back(), 500ms);
+
+    // From 2 s on, each full second, and the next tick when the next one is full.
+    const std::pair<std::chrono::milliseconds, const char*> steps[] = {
+        {500ms, "Sending\u2026 2 s"},
+        {1000ms, "Sending\u2026 3 s"},
+        {9250ms, "Sending\u2026 12 s"}};
+    for (const auto& [step, status] : steps) {
+        now += step;
+        flow.tick();
+        EXPECT_EQ(window.statuses.back(), status);
+    }
+    EXPECT_EQ(window.ticks.back(), 750ms);
+    // Within the same second nothing is said again (screen readers hear each change).
+    const std::size_t shown = window.statuses.size();
+    now += 500ms;
+    flow.tick();
+    EXPECT_EQ(window.statuses.size(), shown);
+    EXPECT_EQ(window.ticks.back(), 250ms);
+
+    // The outcome replaces the count, and a tick after it does nothing.
+    window.finish_send(flow);
+    EXPECT_EQ(window.statuses.back().rfind("Sent to the printer at ", 0), 0u);
+    const std::size_t ticks = window.ticks.size();
+    now += 1s;
+    flow.tick();
+    EXPECT_EQ(window.statuses.back().rfind("Sent to the printer at ", 0), 0u);
+    EXPECT_EQ(window.ticks.size(), ticks);
+
+    // The next send (to the next printer of a row) counts from its own start.
+    window.form.ip = "192.168.1.101";
+    flow.click();
+    now += 2s;
+    flow.tick();
+    EXPECT_EQ(window.statuses.back(), "Sending\u2026 2 s");
+}
+
+// A close during the first seconds of a send waits for it, as any close during a
+// send did, even when the send then runs long.
+TEST_F(ClickFlowTest, ACloseEarlyInASendClosesOnceItEnds) {
+    flow.click();
+    now += 1900ms;
+    EXPECT_FALSE(flow.may_close());
+    now += 10s;
+    flow.tick();
+    EXPECT_EQ(window.statuses.back(), "Sending\u2026 11 s");
+    EXPECT_TRUE(window.questions.empty());
+    EXPECT_EQ(window.closes, 0);
+    window.finish_send(flow);
+    EXPECT_EQ(window.closes, 1);
+    EXPECT_EQ(window.program_ends, 0);
+}
+
+TEST_F(ClickFlowTest, ACloseDuringALongSendAsksAndYesEndsTheProgram) {
+    flow.click();
+    now += 12500ms;
+    window.answers = {true};
+    EXPECT_FALSE(flow.may_close());
+    EXPECT_EQ(window.questions,
+              std::vector<std::string>{
+                  "Still sending|The printer has not finished taking the settings (for 12 s). "
+                  "Close anyway? The settings may not have reached it."});
+    EXPECT_EQ(window.program_ends, 1);
+    EXPECT_EQ(window.closes, 0);
+    // The cycle was never waited for: it has not even reached the driver here.
+    EXPECT_TRUE(window.send_started());
+    EXPECT_TRUE(driver.calls().empty());
+}
+
+TEST_F(ClickFlowTest, NoKeepsTheWindowAndShowsTheLateOutcome) {
+    flow.click();
+    // A close held back early goes with the answer No as well.
+    now += 1s;
+    EXPECT_FALSE(flow.may_close());
+    now += 3s;
+    window.answers = {false};
+    EXPECT_FALSE(flow.may_close());
+    ASSERT_EQ(window.questions.size(), 1u);
+    EXPECT_NE(window.questions[0].find("(for 4 s)"), std::string::npos) << window.questions[0];
+    EXPECT_EQ(window.program_ends, 0);
+
+    window.finish_send(flow);
+    EXPECT_EQ(window.statuses.back().rfind("Sent to the printer at ", 0), 0u);
+    EXPECT_EQ(driver.function_names(),
+              (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+    EXPECT_EQ(window.closes, 0);
+    EXPECT_TRUE(flow.may_close());
+
+    // Every close of a long send asks again.
+    window.form.ip = "192.168.1.101";
+    flow.click();
+    now += 5s;
+    window.answers = {false};
+    EXPECT_FALSE(flow.may_close());
+    EXPECT_EQ(window.questions.size(), 2u);
+}
+
+// The window's events go on under the question: a send that ends meanwhile shows its
+// outcome, and a second close asks nothing more.
+TEST_F(ClickFlowTest, WhatHappensWhileTheQuestionShows) {
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        ScriptedWindow window;
+        ClickFlow flow(window, serial_number_now, [this] { return now; });
+        flow.click();
+        now += 1s;
+        EXPECT_FALSE(flow.may_close());
+        now += 5s;
+        window.during_question = [&] {
+            EXPECT_FALSE(flow.may_close());
+            window.finish_send(flow);
+            EXPECT_EQ(window.closes, 0);
+        };
+        window.answers = {yes};
+        // Yes after the send has ended is an ordinary close; No keeps the window.
+        EXPECT_EQ(flow.may_close(), yes);
+        EXPECT_EQ(window.questions.size(), 1u);
+        EXPECT_EQ(window.program_ends, 0);
+        EXPECT_EQ(window.closes, 0);
+        EXPECT_EQ(window.statuses.back().rfind("Sent to the printer at ", 0), 0u);
+    }
 }
 
 TEST_F(ClickFlowTest, ASendWhoseWriteIsRefusedSaysWhy) {
@@ -403,6 +551,14 @@ TEST_F(ClickFlowTest, EveryTextShownGoesThroughTheTranslationPoint) {
               "network 192.168.1.0/24.\u00bb\n\n\u00abSend anyway?\u00bb");
     ASSERT_FALSE(window.statuses.empty());
     EXPECT_EQ(window.statuses.back(), "\u00abSending\u2026\u00bb");
+    now += 3s;
+    flow.tick();
+    EXPECT_EQ(window.statuses.back(), "\u00abSending\u2026 3 s\u00bb");
+    window.answers = {false};
+    flow.may_close();
+    EXPECT_EQ(window.questions.back(),
+              "\u00abStill sending\u00bb|\u00abThe printer has not finished taking the settings "
+              "(for 3 s). Close anyway? The settings may not have reached it.\u00bb");
     window.finish_send(flow);
     ASSERT_FALSE(window.statuses.empty());
     const std::string& status = window.statuses.back();
@@ -414,11 +570,11 @@ TEST_F(ClickFlowTest, EveryTextShownGoesThroughTheTranslationPoint) {
     window.printer = usb_printer("lp1", "");
     window.answers = {false};
     flow.click();
-    ASSERT_EQ(window.questions.size(), 2u);
-    EXPECT_NE(window.questions[1].find("\u00abIP: 192.168.1.100 was sent to \u00abUSB: Acme "
+    ASSERT_EQ(window.questions.size(), 3u);
+    EXPECT_NE(window.questions[2].find("\u00abIP: 192.168.1.100 was sent to \u00abUSB: Acme "
                                        "Receipt 80 (lp0)\u00bb at "),
               std::string::npos)
-        << window.questions[1];
+        << window.questions[2];
 
     // Words from the driver stay as they are, inside the translated sentence.
     driver.reset_with_write_result(7, 0);

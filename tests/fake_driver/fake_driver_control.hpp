@@ -20,6 +20,8 @@ struct FakeDriverCall {
 // write_returns_count, uniWrite returns its count instead of write_result.
 using FakeDriverResetFunction = void (*)(std::int32_t open_result, std::int32_t write_result,
                                          std::int32_t write_returns_count);
+// While `hold` is non-zero, uniWrite does not return: a printer that stops answering.
+using FakeDriverHoldWritesFunction = void (*)(std::int32_t hold);
 using FakeDriverCallCountFunction = std::int32_t (*)();
 using FakeDriverCallFunction = std::int32_t (*)(std::int32_t index, FakeDriverCall* call);
 }

@@ -5,12 +5,18 @@
 // log file in TAVROLINK_FAKE_LOG and gets one line a call there. While the file named
 // by TAVROLINK_FAKE_HOLD exists, uniWrite does not return: a printer that takes its
 // time, for as long as a test needs (its log line comes when it returns; "uniWrite
-// held" shows when it starts). TAVROLINK_FAKE_WRITE_RESULT sets what uniWrite returns
-// in such a process, and a file named by TAVROLINK_FAKE_LOAD_MARK is created when the
-// library is loaded. On Windows, uniOpenUsb first loads the library named by
-// TAVROLINK_FAKE_LOADS by its bare name, as a maker's library may load one of its own,
-// and records whether one was found ("LoadLibrary com=<name> ... result=1" or 0).
+// held" shows when it starts). TAVROLINK_FAKE_WRITE_DELAY holds the seconds the
+// process's uniWrite calls take, in order ("4,3600": the first returns after 4 s, the
+// second after an hour, any later one at once): a printer, or a maker's library, that
+// stops answering; such a call logs "uniWrite-delay handle=H seconds=S" when it
+// starts. TAVROLINK_FAKE_WRITE_RESULT sets what uniWrite returns in such a process,
+// and a file named by TAVROLINK_FAKE_LOAD_MARK is created when the library is loaded.
+// On Windows, uniOpenUsb first loads the library named by TAVROLINK_FAKE_LOADS by its
+// bare name, as a maker's library may load one of its own, and records whether one
+// was found ("LoadLibrary com=<name> ... result=1" or 0).
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,23 +49,29 @@ struct RecordedCall {
 std::mutex record_mutex;
 // A deque keeps the addresses of earlier records while later ones are added.
 std::deque<RecordedCall> calls;
+// Set by fakeDriverHoldWrites: uniWrite waits until it is cleared.
+bool writes_held = false;
+std::condition_variable writes_released;
 std::int32_t open_result = 7;
 std::int32_t write_result = 0;
 bool write_returns_count = true;
 
-// The log file for appending, or nullptr when no log is asked for.
-std::FILE* open_log() {
+void append_line_to_log(const std::string& line) {
     const char* path = std::getenv("TAVROLINK_FAKE_LOG");
-    return path == nullptr || *path == '\0' ? nullptr : std::fopen(path, "ab");
+    if (path == nullptr || *path == '\0') {
+        return;
+    }
+    if (std::FILE* log = std::fopen(path, "ab")) {
+        std::fprintf(log, "%s\n", line.c_str());
+        std::fclose(log);
+    }
 }
 
 void append_to_log(const RecordedCall& call, std::int32_t result) {
-    if (std::FILE* log = open_log()) {
-        std::fprintf(log, "%s handle=%d count=%d com=%s baudrate=%d bytes=%s result=%d\n",
-                     call.function.c_str(), call.handle, call.count, call.com_name.c_str(),
-                     call.baudrate, hex(call.bytes).c_str(), result);
-        std::fclose(log);
-    }
+    append_line_to_log(call.function + " handle=" + std::to_string(call.handle) +
+                       " count=" + std::to_string(call.count) + " com=" + call.com_name +
+                       " baudrate=" + std::to_string(call.baudrate) + " bytes=" + hex(call.bytes) +
+                       " result=" + std::to_string(result));
 }
 
 std::int32_t record(RecordedCall call, std::int32_t result) {
@@ -102,10 +114,7 @@ const struct LoadMark {
     if (!std::filesystem::exists(hold, error)) {
         return;
     }
-    if (std::FILE* log = open_log()) {
-        std::fputs("uniWrite held\n", log);
-        std::fclose(log);
-    }
+    append_line_to_log("uniWrite held");
     while (std::filesystem::exists(hold, error)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -123,6 +132,40 @@ void load_named_library() {
         FreeLibrary(loaded);
     }
 #endif
+}
+
+[[maybe_unused]] void wait_while_writes_held() {
+    std::unique_lock lock(record_mutex);
+    writes_released.wait(lock, [] { return !writes_held; });
+}
+
+// The delay TAVROLINK_FAKE_WRITE_DELAY gives the process's write number `index`
+// (from 0), in seconds.
+[[maybe_unused]] long write_delay(int index) {
+    const char* delays = std::getenv("TAVROLINK_FAKE_WRITE_DELAY");
+    while (delays != nullptr && *delays != '\0') {
+        char* end = nullptr;
+        const long seconds = std::strtol(delays, &end, 10);
+        if (index-- == 0) {
+            return seconds;
+        }
+        delays = *end == ',' ? end + 1 : nullptr;
+    }
+    return 0;
+}
+
+[[maybe_unused]] void delay_write(std::int32_t handle) {
+    static std::atomic<int> writes{0};
+    const long seconds = write_delay(writes++);
+    if (seconds <= 0) {
+        return;
+    }
+    {
+        const std::lock_guard lock(record_mutex);
+        append_line_to_log("uniWrite-delay handle=" + std::to_string(handle) +
+                           " seconds=" + std::to_string(seconds));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
 }
 
 }  // namespace
@@ -151,6 +194,8 @@ std::int32_t TAVROLINK_CALL uniOpenUsbDevice(const char* path) {
 #ifndef FAKE_DRIVER_WITHOUT_WRITE
 std::int32_t TAVROLINK_CALL uniWrite(std::int32_t handle, const char* bytes, std::int32_t count) {
     wait_while_held();
+    wait_while_writes_held();
+    delay_write(handle);
     return record({.function = "uniWrite",
                    .handle = handle,
                    .count = count,
@@ -166,9 +211,17 @@ std::int32_t TAVROLINK_CALL uniClose(std::int32_t handle) {
 void fakeDriverReset(std::int32_t open, std::int32_t write, std::int32_t returns_count) {
     const std::lock_guard lock(record_mutex);
     calls.clear();
+    writes_held = false;
+    writes_released.notify_all();
     open_result = open;
     write_result = write;
     write_returns_count = returns_count != 0;
+}
+
+void fakeDriverHoldWrites(std::int32_t hold) {
+    const std::lock_guard lock(record_mutex);
+    writes_held = hold != 0;
+    writes_released.notify_all();
 }
 
 std::int32_t fakeDriverCallCount() {

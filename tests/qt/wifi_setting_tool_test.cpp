@@ -64,6 +64,7 @@ class WifiSettingToolTest : public QObject {
     void status_says_why_nothing_was_sent();
     void status_is_what_screen_readers_read();
     void closing_during_a_send_lets_it_finish();
+    void a_long_send_counts_and_a_close_asks();
     void values_that_look_wrong_ask_first();
     void an_address_sent_before_is_asked_about();
     void show_reveals_the_passphrase();
@@ -384,6 +385,48 @@ void WifiSettingToolTest::closing_during_a_send_lets_it_finish() {
     QVERIFY(QTest::qWaitFor([&] { return !window.master->isVisible(); }, 20000));
     QCOMPARE(driver.function_names(),
              (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+}
+
+// A printer that stops answering: the status line counts the seconds, and a close
+// asks; No keeps the window, which shows the late outcome.
+void WifiSettingToolTest::a_long_send_counts_and_a_close_asks() {
+    WindowFixture window;
+    window.fill_complete_form();
+    CapturedOutput output;
+    driver.hold_writes(true);
+    QTest::mouseClick(window.button(), Qt::LeftButton);
+    QCOMPARE(window.status(), QString("Sending\u2026"));
+    QVERIFY2(QTest::qWaitFor([&] { return window.status() == "Sending\u2026 2 s"; }, 20000),
+             qPrintable(window.status()));
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return window.status().startsWith("Sending\u2026 ") &&
+                            window.status() != "Sending\u2026 2 s";
+                 },
+                 20000),
+             qPrintable(window.status()));
+
+    const ShownBox asked = window.close_and_answer(QMessageBox::No);
+    QVERIFY(asked.shown);
+    QCOMPARE(asked.title, QString("Still sending"));
+    QVERIFY2(asked.text.startsWith("The printer has not finished taking the settings (for "),
+             qPrintable(asked.text));
+    QVERIFY(asked.text.endsWith(" s). Close anyway? The settings may not have reached it."));
+    QCOMPARE(asked.icon, QMessageBox::Warning);
+    QCOMPARE(asked.button_count, 2);
+    QCOMPARE(asked.default_button, QMessageBox::No);
+    QVERIFY(window.master->isVisible());
+    QVERIFY(window.tool.is_sending());
+
+    driver.hold_writes(false);
+    QVERIFY(window.wait_until_sent());
+    QVERIFY2(window.status().startsWith("Sent to the printer at "), qPrintable(window.status()));
+    QVERIFY(window.master->isVisible());
+    QCOMPARE(driver.function_names(),
+             (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+    // With the send over, a close is an ordinary one.
+    window.master->close();
+    QVERIFY(!window.master->isVisible());
 }
 
 void WifiSettingToolTest::values_that_look_wrong_ask_first() {

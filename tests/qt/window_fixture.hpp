@@ -80,6 +80,22 @@ class WindowFixture {
     // box runs its own event loop, where the poll finds it. Unless the box ended the
     // click, waits until the send has ended.
     ShownBox click_and_dismiss_box(QMessageBox::StandardButton answer = QMessageBox::Ok) const {
+        return answering_box(answer, [this] {
+            QTest::mouseClick(button(), Qt::LeftButton);
+            if (!wait_until_sent()) {
+                qWarning("the send cycle did not end");
+            }
+        });
+    }
+
+    // Closes the window as its close button would; answers a box as above.
+    ShownBox close_and_answer(QMessageBox::StandardButton answer) const {
+        return answering_box(answer, [this] { master->close(); });
+    }
+
+    // Runs `action`; a box that comes up meanwhile is noted and answered `answer`.
+    template <typename Action>
+    ShownBox answering_box(QMessageBox::StandardButton answer, Action action) const {
         ShownBox box;
         QTimer poll;
         poll.setInterval(5);
@@ -99,10 +115,7 @@ class WindowFixture {
                               Qt::LeftButton);
         });
         poll.start();
-        QTest::mouseClick(button(), Qt::LeftButton);
-        if (!wait_until_sent()) {
-            qWarning("the send cycle did not end");
-        }
+        action();
         return box;
     }
 

@@ -22,6 +22,7 @@ FakeDriver::FakeDriver() {
     const auto library =
         shared_library::load(shared_library::executable_directory() / driver_library_file_name);
     reset_ = control_function<FakeDriverResetFunction>(library, "fakeDriverReset");
+    hold_writes_ = control_function<FakeDriverHoldWritesFunction>(library, "fakeDriverHoldWrites");
     call_count_ = control_function<FakeDriverCallCountFunction>(library, "fakeDriverCallCount");
     call_ = control_function<FakeDriverCallFunction>(library, "fakeDriverCall");
 }
@@ -32,6 +33,10 @@ void FakeDriver::reset(std::int32_t open_result) {
 
 void FakeDriver::reset_with_write_result(std::int32_t open_result, std::int32_t write_result) {
     reset_(open_result, write_result, 0);
+}
+
+void FakeDriver::hold_writes(bool held) {
+    hold_writes_(held ? 1 : 0);
 }
 
 std::vector<DriverCall> FakeDriver::calls() const {

@@ -28,12 +28,15 @@ class FakeDriver {
     void reset(std::int32_t open_result = 7);
     // Forgets earlier calls; uniWrite will return write_result.
     void reset_with_write_result(std::int32_t open_result, std::int32_t write_result);
+    // While held, uniWrite does not return; reset() lets it go too.
+    void hold_writes(bool held);
 
     std::vector<DriverCall> calls() const;
     std::vector<std::string> function_names() const;
 
   private:
     FakeDriverResetFunction reset_;
+    FakeDriverHoldWritesFunction hold_writes_;
     FakeDriverCallCountFunction call_count_;
     FakeDriverCallFunction call_;
 };

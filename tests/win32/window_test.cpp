@@ -231,13 +231,16 @@ class ProgramWindow {
         return wait_until([found] { return IsWindow(found) == FALSE; }, limit);
     }
 
-    // The question "Check the settings", once it shows; it is answered Yes or No.
-    bool answer_question(bool yes) const {
+    // A question ("Check the settings" unless another title is given), once it shows;
+    // it is answered Yes or No. `texts`, when given, gets the texts of its controls.
+    bool answer_question(bool yes, const wchar_t* title = L"Check the settings",
+                         std::vector<std::wstring>* texts = nullptr) const {
         HWND found = nullptr;
-        if (!wait_until([&] {
-                return (found = find_window(L"Check the settings", L"#32770")) != nullptr;
-            })) {
+        if (!wait_until([&] { return (found = find_window(title, L"#32770")) != nullptr; })) {
             return false;
+        }
+        if (texts != nullptr) {
+            EnumChildWindows(found, collect_text, reinterpret_cast<LPARAM>(texts));
         }
         PostMessageW(found, WM_COMMAND, yes ? IDYES : IDNO, 0);
         return true;
@@ -248,13 +251,25 @@ class ProgramWindow {
     // Until the status line shows how the send ended.
     bool wait_until_sent() const {
         return wait_until([this] {
+            // "Sending…", and "Sending… 12 s" once the send has run a while.
             const std::wstring now = status();
-            return !now.empty() && now != L"Sending\u2026" &&
-                   now != L"\u6b63\u5728\u53d1\u9001\u2026";
+            return !now.empty() && now.rfind(L"Sending\u2026", 0) != 0 &&
+                   now.rfind(L"\u6b63\u5728\u53d1\u9001\u2026", 0) != 0;
         });
     }
 
     std::string driver_log() const { return read_file(log_); }
+    std::string output() const { return read_file(out_); }
+    // The exit status once the program has ended on its own; never the status the
+    // test's end would give it.
+    bool wait_for_exit(DWORD& status) {
+        if (WaitForSingleObject(process_.hProcess, scaled_milliseconds(20000)) != WAIT_OBJECT_0) {
+            return false;
+        }
+        GetExitCodeProcess(process_.hProcess, &status);
+        window_ = nullptr;
+        return true;
+    }
     // Everything the program wrote to its console; closes the program first.
     std::string close_and_read_output() {
         PostMessageW(window_, WM_CLOSE, 0, 0);
@@ -265,6 +280,11 @@ class ProgramWindow {
     }
 
   private:
+    static BOOL CALLBACK collect_text(HWND child, LPARAM texts) {
+        reinterpret_cast<std::vector<std::wstring>*>(texts)->push_back(text_of(child));
+        return TRUE;
+    }
+
     // WM_GETTEXT: GetWindowText does not ask a window of another process.
     static std::wstring text_of(HWND window) {
         wchar_t text[512] = {};
@@ -743,6 +763,75 @@ TEST(WindowTest, WindowAnswersWhileAWriteIsHeldAndClosesAfterIt) {
     EXPECT_NE(log.find("\nuniClose handle="), std::string::npos) << log;
 }
 
+// The lines of the driver's log that begin with one of its functions' names.
+std::vector<std::string> logged_calls(const std::string& log) {
+    std::vector<std::string> names;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        names.push_back(line.substr(0, line.find(' ')));
+    }
+    return names;
+}
+
+// A driver library that stops answering: its first write takes 8 s, its second would
+// take an hour. The status line counts the seconds; a close asks; No keeps the window,
+// which shows the late outcome; Yes ends the program at once with status 0, the call
+// still inside its hour. One program start: under emulation each takes a minute.
+TEST(WindowTest, ALongSendCountsAndACloseAsksWhetherToEndAtOnce) {
+    ProgramWindow program(Environment{{L"TAVROLINK_FAKE_WRITE_DELAY", L"8,3600"}});
+    ASSERT_NE(program.window(), nullptr);
+    program.set_text(control_ids::ssid_entry, L"Net");
+    program.set_text(control_ids::password_entry, L"secret99");
+    const auto counting = [&] {
+        const std::wstring now = program.status();
+        return now.rfind(L"Sending\u2026 ", 0) == 0 && now.size() > 10 &&
+               now.substr(now.size() - 2) == L" s";
+    };
+    const std::wstring question_start = L"The printer has not finished taking the settings (for ";
+    const auto holds_question = [&](const std::vector<std::wstring>& texts) {
+        for (const std::wstring& text : texts) {
+            if (text.rfind(question_start, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    program.click();
+    ASSERT_TRUE(wait_until(counting));
+    EXPECT_EQ(program.status(), L"Sending\u2026 2 s");
+    PostMessageW(program.window(), WM_CLOSE, 0, 0);
+    std::vector<std::wstring> texts;
+    ASSERT_TRUE(program.answer_question(false, L"Still sending", &texts));
+    EXPECT_TRUE(holds_question(texts));
+    ASSERT_TRUE(program.wait_until_sent());
+    EXPECT_EQ(program.status().rfind(L"Sent to the printer at ", 0), 0u)
+        << utf8_from_wide(program.status()) << "\n"
+        << program.driver_log() << program.output();
+    EXPECT_TRUE(IsWindow(program.window()));
+    EXPECT_EQ(logged_calls(program.driver_log()),
+              (std::vector<std::string>{"uniOpenUsb", "uniWrite-delay", "uniWrite", "uniClose"}));
+
+    // The next printer of a row, with a write that would take an hour.
+    program.set_text(control_ids::ip_entry, L"192.168.1.101");
+    program.click();
+    ASSERT_TRUE(wait_until(counting));
+    PostMessageW(program.window(), WM_CLOSE, 0, 0);
+    texts.clear();
+    ASSERT_TRUE(program.answer_question(true, L"Still sending", &texts));
+    EXPECT_TRUE(holds_question(texts));
+    DWORD status = 1;
+    ASSERT_TRUE(program.wait_for_exit(status));
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(logged_calls(program.driver_log()),
+              (std::vector<std::string>{"uniOpenUsb", "uniWrite-delay", "uniWrite", "uniClose",
+                                        "uniOpenUsb", "uniWrite-delay"}));
+    const std::string output = program.output();
+    EXPECT_NE(output.find("Printer husb:  7\nSend succeed\n"), std::string::npos) << output;
+    // The second cycle's lines up to its open are there: flushed before the end.
+    EXPECT_TRUE(output.ends_with("Printer husb:  7\n")) << output;
+}
+
 TEST(WindowTest, TypingRightAfterStartFillsTheIpEntryAndFocusSurvivesASwitch) {
     ProgramWindow program;
     ASSERT_NE(program.window(), nullptr);
@@ -934,12 +1023,16 @@ struct ConsoleRun {
     std::string driver_log;
 };
 
+// The program in `folder_name` (a folder beside this test's), or in this test's own.
 ConsoleRun run_console_program(const std::wstring& arguments, const std::string& input,
                                const Environment& environment = {},
-                               const std::filesystem::path& working_folder = {}) {
+                               const std::filesystem::path& working_folder = {},
+                               const char* folder_name = nullptr) {
     static int runs = 0;
     const std::string run = std::to_string(++runs);
-    const auto folder = shared_library::executable_directory();
+    const auto folder = folder_name == nullptr
+                            ? shared_library::executable_directory()
+                            : shared_library::executable_directory().parent_path() / folder_name;
     const auto log = folder / ("console-calls-" + run + ".log");
     const auto out = folder / ("console-output-" + run + ".txt");
     // An earlier run of this test left its calls there.
@@ -1026,6 +1119,38 @@ TEST(ConsoleProgramTest, PipedPassphraseReachesTheDriver) {
     EXPECT_EQ(usage.driver_log, "");
     EXPECT_EQ(usage.output.rfind("wifi-setting-tool: the passphrase is never taken", 0), 0u)
         << usage.output;
+}
+
+// A write that takes 4 s is slow, not stuck: the default limit lets it finish.
+TEST(ConsoleProgramTest, ASlowWriteInsideTheDefaultTimeoutIsSent) {
+    const ConsoleRun slow = run_console_program(L"--ssid Shop --password-stdin", "secret99\n",
+                                                {{L"TAVROLINK_FAKE_WRITE_DELAY", L"4"}});
+    EXPECT_EQ(slow.exit_code, 0u) << slow.output;
+    EXPECT_EQ(logged_calls(slow.driver_log),
+              (std::vector<std::string>{"uniOpenUsb", "uniWrite-delay", "uniWrite", "uniClose"}));
+    EXPECT_NE(slow.output.find("Send succeed\nUSB: Sent to the printer at "), std::string::npos)
+        << slow.output;
+}
+
+// A write that would take an hour, on the first of two printers (beside a double that
+// can open a chosen one): given up after --timeout, the second printer untouched, exit
+// status 1, and the process gone while the call is still inside its hour.
+TEST(ConsoleProgramTest, ADriverLibraryThatDoesNotReturnIsGivenUpAfterTheTimeout) {
+    const auto start = std::chrono::steady_clock::now();
+    const ConsoleRun stuck = run_console_program(
+        L"--ssid Shop --password-stdin --timeout 3 --ip 192.168.1.100 --consecutive "
+        L"--device usb/lp0 --device usb/lp1",
+        "secret99\n", {{L"TAVROLINK_FAKE_WRITE_DELAY", L"3600"}}, {}, "console-row");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_EQ(stuck.exit_code, 1u) << stuck.output;
+    EXPECT_EQ(logged_calls(stuck.driver_log),
+              (std::vector<std::string>{"uniOpenUsbDevice", "uniWrite-delay"}));
+    EXPECT_NE(stuck.driver_log.find(" com=usb/lp0 "), std::string::npos) << stuck.driver_log;
+    EXPECT_TRUE(stuck.output.ends_with(
+        "usb/lp0: Not sent (192.168.1.100): the driver library did not return within 3 s\n"
+        "usb/lp1: Not sent (192.168.1.101): not tried, since the driver library did not return "
+        "for usb/lp0\n"))
+        << stuck.output;
 }
 
 }  // namespace
