@@ -143,8 +143,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         ->check(CLI::PositiveNumber);
     app.add_option("--timeout", options.timeout_seconds,
                    "Give up on a printer whose driver library has not returned after SECONDS "
-                   "(the whole cycle: open, write, pause, close): its line says so, the "
-                   "printers after it are not sent, and the exit status is 1; 0 waits for ever")
+                   "(default 60; 0 waits for ever), counting its whole cycle: open, write, "
+                   "pause, close. Its line says so, the printers after it are not sent, and the "
+                   "exit status is 1.")
         ->type_name("SECONDS")
         ->check(CLI::Validator(whole_seconds, ""))
         ->capture_default_str();

@@ -221,7 +221,7 @@ TEST(CommandLineOptionsTest, HelpReadsAsWrittenForPeople) {
          {"\nOptions:\n", "\nExit status:\n", "\nEnvironment:\n", "\nFiles:\n", "\nExamples:\n"}) {
         EXPECT_NE(help.find(section), std::string::npos) << section;
     }
-    for (const char* marker : {"REQUIRED", "Excludes", "Needs", "POSITIVE", "=[", "TEXT", "INT",
+    for (const char* marker : {"REQUIRED", "Excludes", "Needs", "POSITIVE", "=[", " TEXT", " INT",
                                "[Option", ":NUMBER", "Env:"}) {
         EXPECT_EQ(help.find(marker), std::string::npos) << marker << " in\n" << help;
     }

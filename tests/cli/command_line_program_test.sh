@@ -128,23 +128,24 @@ check_sent "a write that takes 4 s"
 
 # A write that would take an hour, on the first of two printers: given up after 3 s,
 # the second printer untouched, exit 1, and the process gone while the write is still
-# inside its hour.
+# inside its hour. The printers are files the test hook names as stand-ins.
 rm -f "$TAVROLINK_FAKE_LOG"
 status=0
 start=$(date +%s%N)
-printf 'secret99\n' | TAVROLINK_FAKE_WRITE_DELAY=3600 "$work/row/wifi-setting-tool" --ssid Shop \
+printf 'secret99\n' | TAVROLINK_FAKE_WRITE_DELAY=3600 \
+  TAVROLINK_TEST_PRINTER_NODES="$work/lp0:$work/lp1" "$work/row/wifi-setting-tool" --ssid Shop \
   --password-stdin --timeout 3 --ip 192.168.1.100 --consecutive \
-  --device /dev/usb/lp0 --device /dev/usb/lp1 >"$work/out" 2>"$work/err" || status=$?
+  --device "$work/lp0" --device "$work/lp1" >"$work/out" 2>"$work/err" || status=$?
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 [ "$status" = 1 ] || fail "timeout: exit status $status: $(cat "$work/err")"
 [ "$elapsed_ms" -ge 3000 ] || fail "timeout: ended after $elapsed_ms ms, before the 3 s"
 tail -2 "$work/out" | diff - <(printf '%s\n' \
-  '/dev/usb/lp0: Not sent (192.168.1.100): the driver library did not return within 3 s' \
-  '/dev/usb/lp1: Not sent (192.168.1.101): not tried, since the driver library did not return for /dev/usb/lp0') ||
+  "$work/lp0: Not sent (192.168.1.100): the driver library did not return within 3 s" \
+  "$work/lp1: Not sent (192.168.1.101): not tried, since the driver library did not return for $work/lp0") ||
   fail "timeout: $(cat "$work/out")"
 [ "$(cut -d' ' -f1,3 "$TAVROLINK_FAKE_LOG" | tr '\n' '|')" = "uniOpenUsbDevice count=0|uniWrite-delay seconds=3600|" ] ||
   fail "timeout: the library saw: $(cat "$TAVROLINK_FAKE_LOG")"
-grep -q 'com=/dev/usb/lp0 ' "$TAVROLINK_FAKE_LOG" || fail "timeout: $(cat "$TAVROLINK_FAKE_LOG")"
+grep -qF "com=$work/lp0 " "$TAVROLINK_FAKE_LOG" || fail "timeout: $(cat "$TAVROLINK_FAKE_LOG")"
 # No report of a sanitizer, nor anything else, from an end that left a thread behind.
 [ ! -s "$work/err" ] || fail "timeout: standard error: $(cat "$work/err")"
 echo "ok: a driver library that does not return: given up after 3 s, the next printer untouched"

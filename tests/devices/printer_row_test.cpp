@@ -200,7 +200,7 @@ class PrinterRowTest : public QObject {
 
         // The window's short name is no path: the refusal gives the one to use.
         CapturedOutput refused;
-        QCOMPARE(run_command_line({"--ssid", "Shop", "--password-stdin", "--device", "lp1"}), 2);
+        QCOMPARE(run_with_passphrase({"--device", "lp1"}), 2);
         QCOMPARE(QString::fromStdString(refused.err()),
                  QString("wifi-setting-tool: --device lp1: give the printer's path, --device "
                          "/dev/usb/lp1 (wifi-setting-tool --list shows each printer's)\n"));

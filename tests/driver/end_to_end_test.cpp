@@ -49,8 +49,8 @@ class EndToEndTest : public QObject {
         CapturedOutput output;
         QVERIFY(!window.click_and_dismiss_box().shown);
         QCOMPARE(window.status(),
-                 QString("Not sent: cannot open /nonexistent/lp0 (named by TAVROLINK_USB_DEVICE) "
-                         "for writing: No such file or directory"));
+                 QString("Not sent: cannot open /nonexistent/lp0 for writing: No such file or "
+                         "directory"));
         QVERIFY(output.out().find("Printer husb:  -1\n") != std::string::npos);
         QVERIFY(output.out().find("Send succeed") == std::string::npos);
         unsetenv("TAVROLINK_TEST_PRINTER_NODES");
