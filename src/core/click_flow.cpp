@@ -4,9 +4,21 @@
 #include "form_texts.hpp"
 #include "send_cycle.hpp"
 #include "value_checks.hpp"
+#include "watch_texts.hpp"
 
-ClickFlow::ClickFlow(SettingsView& view, SerialNumberReader serial_number)
-    : view(view), serial_number(std::move(serial_number)) {}
+ClickFlow::ClickFlow(SettingsView& view, SerialNumberReader serial_number, Clock now,
+                     WatchSettings watch_settings)
+    : view(view),
+      serial_number(std::move(serial_number)),
+      watch(view, std::move(now), watch_settings) {
+    // A click that waited for the look at its address goes on.
+    watch.on_look_for_click([this] { click(); });
+}
+
+void ClickFlow::address_changed() {
+    const WifiSettings settings = view.values();
+    watch.form_changed(settings.ip, settings.netmask);
+}
 
 void ClickFlow::click() noexcept {
     report_click_failures([this] { set_wifi(); });
@@ -39,11 +51,23 @@ void ClickFlow::set_wifi() {
     for (const SentAddress& earlier : sent.to_other_printers(settings.ip, *printer)) {
         add_problem(problems, {FormField::ip, earlier_send_line(earlier, translator())});
     }
+    // Something already at the address would be taken for the printer; the same
+    // printer set up again answers there itself.
+    const std::optional<bool> answering = watch.answers_before_send(settings.ip, settings.netmask);
+    if (!answering) {
+        return;
+    }
+    const bool answered_before = *answering && !sent.sent_to(settings.ip, *printer);
+    if (answered_before) {
+        add_problem(problems, {FormField::ip, {watch_texts::already_answers, {settings.ip}}});
+    }
     if (!problems.empty() && !confirm_send(problems)) {
         return;
     }
     const WifiCommandBlock wifi_settings = compose_wifi_block(settings);
     start_send(wifi_settings, *printer, settings.ip);
+    in_flight_netmask = settings.netmask;
+    in_flight_answered_before = answered_before;
 }
 
 bool ClickFlow::confirm_send(const std::vector<ValueProblem>& problems) {
@@ -61,8 +85,11 @@ void ClickFlow::send_to_printer(const WifiCommandBlock& message, const PrinterEn
 
 void ClickFlow::start_send(const WifiCommandBlock& message, const PrinterEntry& printer,
                            const std::string& ip) {
+    watch.cancel();
     dev = std::make_unique<Printer>();
     in_flight = {ip, printer, {}};
+    in_flight_netmask.clear();
+    in_flight_answered_before = false;
     sending = true;
     view.show_busy(true);
     view.show_status(view.translate(form_texts::sending));
@@ -85,8 +112,12 @@ void ClickFlow::send_finished(const SendOutcome& outcome) {
         in_flight.when = outcome.finished;
         sent.remember(in_flight);
     }
-    view.show_status(status_text(outcome, in_flight.ip, translator()));
+    const std::string status = status_text(outcome, in_flight.ip, translator());
+    view.show_status(status);
     view.show_busy(false);
+    if (outcome.sent && !close_requested) {
+        watch.send_done(status, in_flight.ip, in_flight_netmask, in_flight_answered_before);
+    }
     if (close_requested) {
         close_requested = false;
         view.close();

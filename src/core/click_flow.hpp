@@ -3,10 +3,12 @@
 // that comes before the first list waits for it), the question about values that
 // look wrong or would give a second printer an address this run has already sent,
 // the block, the send off the UI thread and its outcome in the status line, and a
-// close that waits for a running send. Windows only render what it
-// decides, through SettingsView.
+// close that waits for a running send; after a send, the watch for the printer on the
+// network (WindowWatch), whose look before the send may add a line to the question.
+// Windows only render what it decides, through SettingsView.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,13 +20,19 @@
 #include "sent_addresses.hpp"
 #include "settings_view.hpp"
 #include "wifi_settings.hpp"
+#include "window_watch.hpp"
 
 class ClickFlow {
   public:
     // Reads the serial number of the printer a send to an entry would reach now.
     using SerialNumberReader = std::function<std::string(const PrinterEntry&)>;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    explicit ClickFlow(SettingsView& view, SerialNumberReader serial_number = serial_number_now);
+    // `now` tells the time the watch counts by; `watch` is the window's (120 s, or the
+    // test-only setting).
+    explicit ClickFlow(SettingsView& view, SerialNumberReader serial_number = serial_number_now,
+                       Clock now = std::chrono::steady_clock::now,
+                       WatchSettings watch = window_watch_settings());
     ClickFlow(const ClickFlow&) = delete;
     ClickFlow& operator=(const ClickFlow&) = delete;
 
@@ -40,11 +48,16 @@ class ClickFlow {
     void printers_listed();
     // The cycle started by send_to_printer has returned; called on the UI thread.
     void send_finished(const SendOutcome& outcome);
+    // The IP or netmask entry changed: the address is looked at once it has settled.
+    void address_changed();
+    // The view's wake-up for the watch (SettingsView::schedule_watch).
+    void watch_tick() { watch.tick(); }
     // The operator asks to close the window: true when it may close now. During a
     // send it answers false and closes the window once the send has ended.
     bool may_close();
 
     bool is_sending() const { return sending; }
+    bool is_watching() const { return watch.is_watching(); }
 
   private:
     // The view's translation point as a function.
@@ -69,4 +82,9 @@ class ClickFlow {
     bool click_waiting_for_list = false;
     // The operator closed the window during a send.
     bool close_requested = false;
+    WindowWatch watch;
+    // The netmask the running send gives, and whether something answered at its
+    // address before it.
+    std::string in_flight_netmask;
+    bool in_flight_answered_before = false;
 };

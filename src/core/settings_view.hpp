@@ -2,10 +2,12 @@
 // front end implements it with its own widgets; ClickFlow decides when to call what.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "network_look.hpp"
 #include "printer_list.hpp"
 #include "send_outcome.hpp"
 #include "value_checks.hpp"
@@ -43,4 +45,15 @@ class SettingsView {
     virtual void start_send(std::function<SendOutcome()> cycle) = 0;
     // Closes the window (a close held back during a send).
     virtual void close() = 0;
+
+    // The status line's text changes without telling screen readers: a count that
+    // moves each second, whose start and end show_status announces.
+    virtual void show_progress(const std::string& text) = 0;
+    // Runs `look` off the UI thread; once it has returned, hands its result to `done`
+    // on the UI thread. Nothing waits for a look: not a close, not the program's end.
+    virtual void start_look(std::function<LookResult()> look,
+                            std::function<void(LookResult)> done) = 0;
+    // Calls ClickFlow::watch_tick on the UI thread once `delay` has passed; replaces
+    // such a call still to come.
+    virtual void schedule_watch(std::chrono::milliseconds delay) = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include "captured_output.hpp"
 #include "fake_driver.hpp"
 #include "form_texts.hpp"
+#include "watch_texts.hpp"
 
 namespace {
 
@@ -65,6 +67,45 @@ class ScriptedWindow : public SettingsView {
     }
     void close() override { ++closes; }
 
+    // The watch's looks wait for the test's answer: no packet leaves a scripted window.
+    struct PendingLook {
+        std::function<void(LookResult)> done;
+    };
+    std::vector<PendingLook> looks;
+    std::vector<std::string> progress;
+    std::chrono::steady_clock::time_point now{std::chrono::seconds(5000)};
+    std::optional<std::chrono::steady_clock::time_point> wake_at;
+    bool looks_expected = false;
+
+    void show_progress(const std::string& text) override { progress.push_back(text); }
+    void start_look(std::function<LookResult()>, std::function<void(LookResult)> done) override {
+        if (!looks_expected) {
+            throw std::logic_error("a look at the network that nobody expected");
+        }
+        looks.push_back({std::move(done)});
+    }
+    void schedule_watch(std::chrono::milliseconds delay) override { wake_at = now + delay; }
+
+    // Answers a look still running, the oldest unless told.
+    void answer_look(LookResult result, std::size_t index = 0) {
+        if (index >= looks.size()) {
+            throw std::logic_error("no such look is running");
+        }
+        auto done = std::move(looks[index].done);
+        looks.erase(looks.begin() + static_cast<std::ptrdiff_t>(index));
+        done(result);
+    }
+    // Lets the clock run to the wake-up the flow asked for, and wakes it.
+    bool wake(ClickFlow& flow) {
+        if (!wake_at) {
+            return false;
+        }
+        now = std::max(now, *wake_at);
+        wake_at.reset();
+        flow.watch_tick();
+        return true;
+    }
+
     bool send_started() const { return static_cast<bool>(running_cycle); }
     // Runs the cycle the flow started, as a worker would, and hands its outcome back.
     void finish_send(ClickFlow& flow) {
@@ -81,7 +122,8 @@ class ClickFlowTest : public testing::Test {
     FakeDriver driver;
     CapturedOutput output;
     ScriptedWindow window;
-    ClickFlow flow{window};
+    // These cases look at no network.
+    ClickFlow flow{window, serial_number_now, [this] { return window.now; }, WatchSettings{false}};
 };
 
 TEST_F(ClickFlowTest, ACompleteFormIsSentToTheChosenPrinter) {
@@ -117,7 +159,8 @@ TEST_F(ClickFlowTest, AnEmptyFieldShowsTheErrorBoxAndSendsNothing) {
          {&WifiSettings::ip, &WifiSettings::netmask, &WifiSettings::gateway, &WifiSettings::ssid,
           &WifiSettings::password}) {
         ScriptedWindow window;
-        ClickFlow flow(window);
+        ClickFlow flow(window, serial_number_now, std::chrono::steady_clock::now,
+                       WatchSettings{false});
         window.form.*field = "";
         flow.click();
         EXPECT_EQ(window.errors, std::vector<std::string>{form_texts::incomplete_error});
@@ -425,6 +468,192 @@ TEST_F(ClickFlowTest, WhatAClickThrowsEndsTheClickOnStandardError) {
         << output.err();
     EXPECT_FALSE(window.send_started());
     EXPECT_FALSE(flow.is_sending());
+}
+
+}  // namespace
+
+namespace {
+
+// The watch for the printer on the network, on the test's clock.
+class WatchFlowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        driver.reset();
+        window.looks_expected = true;
+    }
+
+    // The form's address settles and is looked at; the look says `result`.
+    void settle_and_look(LookResult result) {
+        flow.address_changed();
+        ASSERT_TRUE(window.looks.empty()) << "looked at before the address settled";
+        ASSERT_TRUE(window.wake(flow));
+        ASSERT_EQ(window.looks.size(), 1u);
+        window.answer_look(result);
+    }
+
+    // Clicks and finishes the send; no question is expected.
+    void send() {
+        flow.click();
+        ASSERT_TRUE(window.send_started());
+        window.finish_send(flow);
+    }
+
+    FakeDriver driver;
+    CapturedOutput output;
+    ScriptedWindow window;
+    ClickFlow flow{window, serial_number_now, [this] { return window.now; },
+                   WatchSettings{true, std::chrono::seconds(5)}};
+};
+
+TEST_F(WatchFlowTest, TheStatusLineFollowsThePrinterUntilItAnswers) {
+    settle_and_look(LookResult::silent);
+    send();
+    ASSERT_EQ(window.statuses.size(), 3u);
+    const std::string sent_line = window.statuses[1];
+    EXPECT_EQ(sent_line.rfind("Sent to the printer at ", 0), 0u);
+    EXPECT_EQ(window.statuses[2],
+              sent_line + "\nWaiting for 192.168.1.100 to answer on the network… 0 s");
+    // The first look at once, then one a second.
+    for (int second = 1; second <= 3; ++second) {
+        ASSERT_EQ(window.looks.size(), 1u);
+        window.answer_look(LookResult::silent);
+        ASSERT_TRUE(window.wake(flow));
+        EXPECT_EQ(window.progress.back(),
+                  sent_line + "\nWaiting for 192.168.1.100 to answer on the network… " +
+                      std::to_string(second) + " s");
+    }
+    window.now += std::chrono::milliseconds(400);
+    window.answer_look(LookResult::answered);
+    EXPECT_EQ(window.statuses.back(),
+              sent_line + "\n192.168.1.100 answers on the network (3 s after the send).");
+    EXPECT_FALSE(flow.is_watching());
+    // Only the start and the end are announced; the seconds are not.
+    EXPECT_EQ(window.statuses.size(), 4u);
+    EXPECT_EQ(window.progress.size(), 3u);
+}
+
+TEST_F(WatchFlowTest, APrinterThatNeverAnswersIsGivenUpAtTheLimit) {
+    settle_and_look(LookResult::silent);
+    send();
+    int looks = 0;
+    while (flow.is_watching()) {
+        if (!window.looks.empty()) {
+            ++looks;
+            window.answer_look(LookResult::silent);
+        }
+        ASSERT_TRUE(window.wake(flow));
+    }
+    EXPECT_EQ(looks, 5);
+    EXPECT_NE(window.statuses.back().find(
+                  "\n192.168.1.100 did not answer within 5 s: check the network name and "
+                  "passphrase; some printers join only after they are switched off and on."),
+              std::string::npos)
+        << window.statuses.back();
+}
+
+TEST_F(WatchFlowTest, SomethingAnsweringBeforeTheSendIsAskedAboutAndNotWatched) {
+    settle_and_look(LookResult::answered);
+    window.answers = {false};
+    flow.click();
+    ASSERT_EQ(window.questions.size(), 1u);
+    EXPECT_NE(window.questions[0].find(
+                  "|Something already answers at 192.168.1.100 on this network; if it is not this "
+                  "printer, two devices will share one address.\n"),
+              std::string::npos)
+        << window.questions[0];
+    EXPECT_EQ(window.focus, std::vector<std::string>{"ip"});
+    EXPECT_FALSE(window.send_started());
+
+    window.answers = {true};
+    flow.click();
+    ASSERT_TRUE(window.send_started());
+    window.finish_send(flow);
+    EXPECT_TRUE(window.looks.empty());
+    EXPECT_FALSE(flow.is_watching());
+    EXPECT_NE(window.statuses.back().find(
+                  "\nSomething already answered at 192.168.1.100 before the send, so this "
+                  "computer cannot tell the printer from it and does not watch for it."),
+              std::string::npos);
+}
+
+TEST_F(WatchFlowTest, TheSamePrinterSetUpAgainIsNotAskedAbout) {
+    window.printer = PrinterEntry{"USB: Acme (lp0)", PrinterChoice::usb(), "A1"};
+    settle_and_look(LookResult::silent);
+    send();
+    window.answer_look(LookResult::answered);
+    // A minute later it is looked at again for the next click, and answers: itself.
+    window.now += std::chrono::seconds(61);
+    flow.click();
+    ASSERT_EQ(window.looks.size(), 1u);
+    window.answer_look(LookResult::answered);
+    EXPECT_TRUE(window.questions.empty());
+    EXPECT_TRUE(window.send_started());
+}
+
+TEST_F(WatchFlowTest, AClickWaitsForTheLookAtItsAddress) {
+    // Clicked before the address settled: the look starts at once and the click goes
+    // on when it comes back.
+    flow.address_changed();
+    flow.click();
+    ASSERT_EQ(window.looks.size(), 1u);
+    EXPECT_FALSE(window.send_started());
+    window.answer_look(LookResult::silent);
+    EXPECT_TRUE(window.send_started());
+    EXPECT_TRUE(window.questions.empty());
+}
+
+TEST_F(WatchFlowTest, OffTheNetworkTheStatusLineSaysSoOnce) {
+    settle_and_look(LookResult::off_network);
+    send();
+    window.answer_look(LookResult::off_network);
+    EXPECT_EQ(window.statuses.back().substr(window.statuses.back().find('\n') + 1),
+              "This computer is not on 192.168.1.0/24 and cannot see whether the printer joins.");
+    EXPECT_FALSE(flow.is_watching());
+    EXPECT_FALSE(window.wake(flow) && !window.looks.empty());
+}
+
+TEST_F(WatchFlowTest, ANewSendEndsTheWatchAtOnce) {
+    settle_and_look(LookResult::silent);
+    send();
+    ASSERT_TRUE(flow.is_watching());
+    // The next printer's address, looked at while the watch's look at .100 runs.
+    window.form.ip = "192.168.1.101";
+    flow.address_changed();
+    ASSERT_TRUE(window.wake(flow));
+    ASSERT_EQ(window.looks.size(), 2u);
+    window.answer_look(LookResult::silent, 1);
+    flow.click();
+    ASSERT_TRUE(window.send_started());
+    EXPECT_FALSE(flow.is_watching());
+    // The look at .100 comes back late: forgotten.
+    window.answer_look(LookResult::answered);
+    EXPECT_EQ(window.statuses.back(), form_texts::sending);
+    EXPECT_FALSE(window.wake_at && window.wake(flow) && !window.looks.empty());
+}
+
+TEST_F(WatchFlowTest, AClickRefusedByTheFormLeavesTheWatchRunning) {
+    settle_and_look(LookResult::silent);
+    send();
+    window.form.ssid = "";
+    flow.click();
+    EXPECT_EQ(window.errors.size(), 1u);
+    EXPECT_TRUE(flow.is_watching());
+}
+
+TEST_F(WatchFlowTest, ACloseDuringTheWatchWaitsForNothing) {
+    settle_and_look(LookResult::silent);
+    send();
+    ASSERT_TRUE(flow.is_watching());
+    EXPECT_TRUE(flow.may_close());
+}
+
+TEST_F(WatchFlowTest, ASendNotDoneIsNotWatched) {
+    driver.reset_with_write_result(7, 0);
+    settle_and_look(LookResult::silent);
+    send();
+    EXPECT_TRUE(window.looks.empty());
+    EXPECT_FALSE(flow.is_watching());
+    EXPECT_EQ(window.statuses.back().rfind("Not sent: ", 0), 0u);
 }
 
 }  // namespace
