@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QFutureWatcher>
+#include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "click_flow.hpp"
@@ -24,7 +26,8 @@ class WifiSettingTool : private SettingsView {
   public:
     // Fills master (owned by the caller) with the form; touches no printer.
     explicit WifiSettingTool(QWidget* master);
-    // Waits for a send still running: its printer must see the close.
+    // Waits for a send still running: its printer must see the close. Looks at the
+    // network still running are left to end on their own, unheard.
     ~WifiSettingTool() override;
     WifiSettingTool(const WifiSettingTool&) = delete;
     WifiSettingTool& operator=(const WifiSettingTool&) = delete;
@@ -38,6 +41,7 @@ class WifiSettingTool : private SettingsView {
     }
 
     bool is_sending() const { return flow.is_sending(); }
+    bool is_watching() const { return flow.is_watching(); }
 
   private:
     QLineEdit* add_row(int row, const char* label_text, QLabel*& label);
@@ -58,6 +62,10 @@ class WifiSettingTool : private SettingsView {
     void show_status(const std::string& text) override;
     void start_send(std::function<SendOutcome()> cycle) override;
     void close() override;
+    void show_progress(const std::string& text) override;
+    void start_look(std::function<LookResult()> look,
+                    std::function<void(LookResult)> done) override;
+    void schedule_watch(std::chrono::milliseconds delay) override;
 
     QWidget* master;
     QLabel* ip_label;
@@ -80,5 +88,9 @@ class WifiSettingTool : private SettingsView {
     QPushButton* set_button;
     QLabel* status_label;
     QFutureWatcher<SendOutcome> send_watcher;
+    // Where the looks' threads hand their results; emptied when the window goes.
+    struct LookMailbox;
+    std::shared_ptr<LookMailbox> look_mailbox;
+    QTimer watch_timer;
     ClickFlow flow{*this};
 };
