@@ -2,9 +2,10 @@
 // from outside, as an operator's keys and clicks would, then reads what reached the
 // library (its log file) and what the program wrote to its console.
 // Winsock 2 before windows.h, which would bring the first Winsock.
-#include <windows.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -762,7 +763,7 @@ TEST(WindowWatchTest, JoiningNeverAnsweringAnsweringBeforeOffTheNetworkAndAClose
     if (!test_network::available()) {
         GTEST_SKIP() << "only inside tests/network/test_network.py";
     }
-    ProgramWindow program({{L"WIFI_SETTING_TOOL_TEST_WATCH", L"3"}});
+    ProgramWindow program(Environment{{L"WIFI_SETTING_TOOL_TEST_WATCH", L"3"}});
     ASSERT_NE(program.window(), nullptr);
     program.set_text(control_ids::ssid_entry, L"Office");
     program.set_text(control_ids::password_entry, L"hunter2secret");
@@ -833,8 +834,10 @@ TEST(ConsoleWaitTest, ExitsWith0WhenThePrinterJoinsAnd3WhenItDoesNot) {
 
     // The printer joins once the library has closed its connection.
     std::atomic<bool> stop{false};
-    std::thread printer([&stop] {
-        const auto log = shared_library::executable_directory() / "console-calls-2.log";
+    // The second run's log, left by an earlier run of this test, must not say it yet.
+    const auto log = shared_library::executable_directory() / "console-calls-2.log";
+    std::filesystem::remove(log);
+    std::thread printer([&stop, log] {
         while (!stop && read_file(log).find("uniClose") == std::string::npos) {
             Sleep(5);
         }
