@@ -366,10 +366,13 @@ TEST_F(ClickFlowTest, TheSameKnownPrinterAgainAsksNothing) {
 // printer B plugged in where A was (lp0 again) before the list was read again.
 TEST_F(ClickFlowTest, ThePrinterBehindTheChosenEntryIsReadAtTheClick) {
     std::string plugged_in = "A1";
-    ClickFlow reading_flow(window, [&plugged_in](const PrinterEntry& entry) {
-        EXPECT_EQ(entry.label, "USB: Acme Receipt 80 (lp0)");
-        return plugged_in;
-    });
+    ClickFlow reading_flow(
+        window,
+        [&plugged_in](const PrinterEntry& entry) {
+            EXPECT_EQ(entry.label, "USB: Acme Receipt 80 (lp0)");
+            return plugged_in;
+        },
+        std::chrono::steady_clock::now, WatchSettings{false});
     window.printer = usb_printer("lp0", "A1");
     reading_flow.click();
     window.finish_send(reading_flow);
