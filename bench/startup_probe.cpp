@@ -7,6 +7,8 @@
 #include "wifi_setting_tool.hpp"
 
 int main(int argc, char* argv[]) {
+    // Outside a network namespace of its own the window must look at no address.
+    qputenv("WIFI_SETTING_TOOL_TEST_WATCH", "off");
     QApplication application(argc, argv);
     QWidget master;
     WifiSettingTool tool(&master);

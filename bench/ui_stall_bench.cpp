@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Outside a network namespace of its own the window must look at no address.
+    if (qEnvironmentVariableIsEmpty("TEST_NETWORK_CONTROL")) {
+        qputenv("WIFI_SETTING_TOOL_TEST_WATCH", "off");
+    }
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -5,9 +5,22 @@
 #include "message.hpp"
 #include "send_cycle.hpp"
 #include "value_checks.hpp"
+#include "watch_texts.hpp"
 
-ClickFlow::ClickFlow(SettingsView& view, SerialNumberReader serial_number, Clock now)
-    : view(view), serial_number(std::move(serial_number)), now(std::move(now)) {}
+ClickFlow::ClickFlow(SettingsView& view, SerialNumberReader serial_number, Clock now,
+                     WatchSettings watch_settings)
+    : view(view),
+      serial_number(std::move(serial_number)),
+      now(now),
+      watch(view, std::move(now), watch_settings) {
+    // A click that waited for the look at its address goes on.
+    watch.on_look_for_click([this] { click(); });
+}
+
+void ClickFlow::address_changed() {
+    const WifiSettings settings = view.values();
+    watch.form_changed(settings.ip, settings.netmask);
+}
 
 void ClickFlow::click() noexcept {
     report_click_failures([this] { set_wifi(); });
@@ -17,6 +30,8 @@ void ClickFlow::set_wifi() {
     if (sending) {
         return;
     }
+    // A new click ends the watch of the last send, whatever the click comes to.
+    watch.cancel();
     const WifiSettings settings = view.values();
     if (const char* error = form_error(settings)) {
         view.show_error(view.translate(error));
@@ -41,11 +56,23 @@ void ClickFlow::set_wifi() {
     for (const SentAddress& earlier : sent.to_other_printers(settings.ip, *printer)) {
         add_problem(problems, {FormField::ip, earlier_send_line(earlier, translator())});
     }
+    // Something already at the address would be taken for the printer; the same
+    // printer set up again answers there itself.
+    const std::optional<bool> answering = watch.answers_before_send(settings.ip, settings.netmask);
+    if (!answering) {
+        return;
+    }
+    const bool answered_before = *answering && !sent.sent_to(settings.ip, *printer);
+    if (answered_before) {
+        add_problem(problems, {FormField::ip, {watch_texts::already_answers, {settings.ip}}});
+    }
     if (!problems.empty() && !confirm_send(problems)) {
         return;
     }
     const WifiCommandBlock wifi_settings = compose_wifi_block(settings);
     start_send(wifi_settings, *printer, settings.ip);
+    in_flight_netmask = settings.netmask;
+    in_flight_answered_before = answered_before;
 }
 
 bool ClickFlow::confirm_send(const std::vector<ValueProblem>& problems) {
@@ -63,8 +90,11 @@ void ClickFlow::send_to_printer(const WifiCommandBlock& message, const PrinterEn
 
 void ClickFlow::start_send(const WifiCommandBlock& message, const PrinterEntry& printer,
                            const std::string& ip) {
+    watch.cancel();
     dev = std::make_shared<Printer>();
     in_flight = {ip, printer, {}};
+    in_flight_netmask.clear();
+    in_flight_answered_before = false;
     sending = true;
     send_started = now();
     seconds_shown = 0;
@@ -94,7 +124,9 @@ void ClickFlow::tick() {
     const auto whole = std::chrono::duration_cast<seconds>(elapsed);
     if (whole.count() != seconds_shown) {
         seconds_shown = whole.count();
-        view.show_status(
+        // A count that moves each second; screen readers heard "Sending…" and will
+        // hear the outcome.
+        view.show_progress(
             shown({form_texts::sending_for, {std::to_string(seconds_shown)}}, translator()));
     }
     // The next when the next second is full.
@@ -114,8 +146,12 @@ void ClickFlow::send_finished(const SendOutcome& outcome) {
         in_flight.when = outcome.finished;
         sent.remember(in_flight);
     }
-    view.show_status(status_text(outcome, in_flight.ip, translator()));
+    const std::string status = status_text(outcome, in_flight.ip, translator());
+    view.show_status(status);
     view.show_busy(false);
+    if (outcome.sent && !close_requested) {
+        watch.send_done(status, in_flight.ip, in_flight_netmask, in_flight_answered_before);
+    }
     // While the question is showing, its answer decides.
     if (close_requested && !asking_to_close) {
         close_requested = false;

@@ -4,7 +4,9 @@
 // look wrong or would give a second printer an address this run has already sent,
 // the block, the send off the UI thread and its outcome in the status line, the
 // seconds of a long send, and a close during a send: held back until the send ends,
-// or, once the send has run a while, a question whose Yes ends the program at once.
+// or, once the send has run a while, a question whose Yes ends the program at once;
+// after a send, the watch for the printer on the network (WindowWatch), whose look
+// before the send may add a line to the question.
 // Windows only render what it decides, through SettingsView.
 #pragma once
 
@@ -20,6 +22,7 @@
 #include "sent_addresses.hpp"
 #include "settings_view.hpp"
 #include "wifi_settings.hpp"
+#include "window_watch.hpp"
 
 class ClickFlow {
   public:
@@ -31,9 +34,11 @@ class ClickFlow {
     // and a close asks instead of waiting for it.
     static constexpr std::chrono::seconds long_send{2};
 
-    // `now` tells the time the seconds of a send are counted by.
+    // `now` tells the time the seconds of a send and the watch are counted by; `watch`
+    // is the window's (120 s, or the test-only setting).
     explicit ClickFlow(SettingsView& view, SerialNumberReader serial_number = serial_number_now,
-                       Clock now = std::chrono::steady_clock::now);
+                       Clock now = std::chrono::steady_clock::now,
+                       WatchSettings watch = window_watch_settings());
     ClickFlow(const ClickFlow&) = delete;
     ClickFlow& operator=(const ClickFlow&) = delete;
 
@@ -52,6 +57,10 @@ class ClickFlow {
     // The view's tick (SettingsView::schedule_tick): the status line counts the
     // seconds of a long send.
     void tick();
+    // The IP or netmask entry changed: the address is looked at once it has settled.
+    void address_changed();
+    // The view's wake-up for the watch (SettingsView::schedule_watch).
+    void watch_tick() { watch.tick(); }
     // The operator asks to close the window: true when it may close now. During a
     // short send it answers false and closes the window once the send has ended;
     // during a long one it asks whether to close anyway: Yes ends the program at once,
@@ -59,6 +68,7 @@ class ClickFlow {
     bool may_close();
 
     bool is_sending() const { return sending; }
+    bool is_watching() const { return watch.is_watching(); }
 
   private:
     // The view's translation point as a function.
@@ -92,4 +102,9 @@ class ClickFlow {
     bool close_requested = false;
     // The question about a close during a long send is showing.
     bool asking_to_close = false;
+    WindowWatch watch;
+    // The netmask the running send gives, and whether something answered at its
+    // address before it.
+    std::string in_flight_netmask;
+    bool in_flight_answered_before = false;
 };

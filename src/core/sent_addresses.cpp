@@ -1,5 +1,7 @@
 #include "sent_addresses.hpp"
 
+#include <algorithm>
+
 #include "clock_time.hpp"
 #include "ipv4.hpp"
 
@@ -34,4 +36,10 @@ Message earlier_send_line(const SentAddress& earlier, const Translate& translate
                          "IP: %1 was sent to %2 at %3; two printers with one address cannot both "
                          "be reached."),
             {earlier.ip, shown_label(earlier.printer, translate), clock_time(earlier.when)}};
+}
+
+bool SentAddresses::sent_to(const std::string& ip, const PrinterEntry& printer) const {
+    return std::any_of(sent.begin(), sent.end(), [&](const SentAddress& earlier) {
+        return same_address(earlier.ip, ip) && is_same_printer(earlier.printer, printer);
+    });
 }

@@ -27,6 +27,8 @@ class SentAddresses {
     // The earlier sends of `ip` to a printer that may not be `printer`, oldest first.
     std::vector<SentAddress> to_other_printers(const std::string& ip,
                                                const PrinterEntry& printer) const;
+    // True when `ip` was sent to this very printer before.
+    bool sent_to(const std::string& ip, const PrinterEntry& printer) const;
 
   private:
     std::vector<SentAddress> sent;

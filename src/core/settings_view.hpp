@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "network_look.hpp"
 #include "printer_list.hpp"
 #include "send_outcome.hpp"
 #include "value_checks.hpp"
@@ -53,4 +54,14 @@ class SettingsView {
     // Ends the program now with status 0, though a send's driver call still runs on
     // its thread (end_process_now): the operator chose to close anyway.
     virtual void end_program() = 0;
+    // The status line's text changes without telling screen readers: a count that
+    // moves each second, whose start and end show_status announces.
+    virtual void show_progress(const std::string& text) = 0;
+    // Runs `look` off the UI thread; once it has returned, hands its result to `done`
+    // on the UI thread. Nothing waits for a look: not a close, not the program's end.
+    virtual void start_look(std::function<LookResult()> look,
+                            std::function<void(LookResult)> done) = 0;
+    // Calls ClickFlow::watch_tick on the UI thread once `delay` has passed; replaces
+    // such a call still to come.
+    virtual void schedule_watch(std::chrono::milliseconds delay) = 0;
 };

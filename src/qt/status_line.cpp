@@ -28,6 +28,12 @@ void StatusLine::show_text(const QString& text) {
     QAccessible::updateAccessibility(&changed);
 }
 
+void StatusLine::show_progress(const QString& text) {
+    setText(text);
+    keep_room();
+    setAccessibleName(text);
+}
+
 void StatusLine::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     keep_room();

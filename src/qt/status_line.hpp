@@ -12,6 +12,9 @@ class StatusLine : public QLabel {
 
     // Shows `text`, and tells screen readers that it changed.
     void show_text(const QString& text);
+    // Shows `text` without telling screen readers: a count that moves each second,
+    // whose start and end show_text announces. Its name follows for whoever reads it.
+    void show_progress(const QString& text);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

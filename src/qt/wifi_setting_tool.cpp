@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
+#include <mutex>
+#include <thread>
 
 #include "accessibility_hooks.hpp"
 #include "close_during_send.hpp"
@@ -33,7 +35,16 @@ std::string text_of(const QLineEdit* entry) {
 
 }  // namespace
 
-WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
+// A look's thread outlives the window when the window closes during it: it hands its
+// result here, and the window, while it lives, takes it on the UI thread.
+struct WifiSettingTool::LookMailbox {
+    std::mutex mutex;
+    QObject* receiver = nullptr;
+};
+
+WifiSettingTool::WifiSettingTool(QWidget* master)
+    : master(master), look_mailbox(std::make_shared<LookMailbox>()) {
+    look_mailbox->receiver = master;
     install_accessibility_hooks();
     expose_as_window(master);
     install_window_translation();
@@ -106,6 +117,20 @@ WifiSettingTool::WifiSettingTool(QWidget* master) : master(master) {
     tick_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick_timer, &QTimer::timeout, master, [this] { flow.tick(); });
     new CloseDuringSend(master, [this] { return flow.may_close(); });
+
+    // The printer's address is looked at once it has settled, the initial one too.
+    for (QLineEdit* entry : {ip_entry, netmask_entry}) {
+        QObject::connect(entry, &QLineEdit::textChanged, master,
+                         [this] { flow.address_changed(); });
+    }
+    watch_timer.setSingleShot(true);
+    QObject::connect(&watch_timer, &QTimer::timeout, master, [this] { flow.watch_tick(); });
+    flow.address_changed();
+}
+
+WifiSettingTool::~WifiSettingTool() {
+    const std::lock_guard lock(look_mailbox->mutex);
+    look_mailbox->receiver = nullptr;
 }
 
 QLineEdit* WifiSettingTool::add_row(int row, const char* label_text, QLabel*& label) {
@@ -235,4 +260,27 @@ void WifiSettingTool::schedule_tick(std::chrono::milliseconds delay) {
 
 void WifiSettingTool::end_program() {
     end_process_now(0);
+}
+
+void WifiSettingTool::show_progress(const std::string& text) {
+    status_label->show_progress(QString::fromStdString(text));
+}
+
+void WifiSettingTool::start_look(std::function<LookResult()> look,
+                                 std::function<void(LookResult)> done) {
+    // A thread of its own that nothing waits for, not Qt's pool, which the program's
+    // end waits for: a close never waits for a look.
+    std::thread([look = std::move(look), done = std::move(done), mailbox = look_mailbox]() mutable {
+        const LookResult result = look();
+        const std::lock_guard lock(mailbox->mutex);
+        if (mailbox->receiver != nullptr) {
+            QMetaObject::invokeMethod(
+                mailbox->receiver, [done = std::move(done), result] { done(result); },
+                Qt::QueuedConnection);
+        }
+    }).detach();
+}
+
+void WifiSettingTool::schedule_watch(std::chrono::milliseconds delay) {
+    watch_timer.start(delay);
 }

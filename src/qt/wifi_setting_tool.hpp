@@ -5,6 +5,7 @@
 #include <QFutureWatcher>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "click_flow.hpp"
@@ -26,6 +27,9 @@ class WifiSettingTool : private SettingsView {
   public:
     // Fills master (owned by the caller) with the form; touches no printer.
     explicit WifiSettingTool(QWidget* master);
+    // Looks at the network still running are left to end on their own, unheard; a
+    // send still running is not waited for either (the program's end never waits).
+    ~WifiSettingTool() override;
     WifiSettingTool(const WifiSettingTool&) = delete;
     WifiSettingTool& operator=(const WifiSettingTool&) = delete;
 
@@ -38,6 +42,7 @@ class WifiSettingTool : private SettingsView {
     }
 
     bool is_sending() const { return flow.is_sending(); }
+    bool is_watching() const { return flow.is_watching(); }
 
   private:
     QLineEdit* add_row(int row, const char* label_text, QLabel*& label);
@@ -61,6 +66,10 @@ class WifiSettingTool : private SettingsView {
     void close() override;
     void schedule_tick(std::chrono::milliseconds delay) override;
     void end_program() override;
+    void show_progress(const std::string& text) override;
+    void start_look(std::function<LookResult()> look,
+                    std::function<void(LookResult)> done) override;
+    void schedule_watch(std::chrono::milliseconds delay) override;
 
     QWidget* master;
     QLabel* ip_label;
@@ -85,5 +94,9 @@ class WifiSettingTool : private SettingsView {
     QFutureWatcher<SendOutcome> send_watcher;
     // The click flow's tick, while a send runs.
     QTimer tick_timer;
+    // Where the looks' threads hand their results; emptied when the window goes.
+    struct LookMailbox;
+    std::shared_ptr<LookMailbox> look_mailbox;
+    QTimer watch_timer;
     ClickFlow flow{*this};
 };

@@ -31,6 +31,10 @@ constexpr UINT networks_read_message = WM_APP + 2;
 constexpr UINT printers_read_message = WM_APP + 3;
 // The click flow's tick, a timer of master's.
 constexpr UINT_PTR tick_timer = 1;
+// Posted by a look's thread with the look's number and result.
+constexpr UINT look_done_message = WM_APP + 10;
+// The watch's wake-up, a timer of master's.
+constexpr UINT_PTR watch_timer = 2;
 
 // Asks the control under the pointer, if it is ours, to set the pointer again.
 void refresh_pointer(HWND master) {
@@ -46,7 +50,7 @@ void refresh_pointer(HWND master) {
 }  // namespace
 
 WifiSettingTool::WifiSettingTool(HWND master)
-    : master(master), send_thread(master, send_finished_message) {
+    : master(master), send_thread(master, send_finished_message), looks(master, look_done_message) {
     SetWindowTextW(master, translated(form_texts::window_title).c_str());
     // Created row by row, so that Tab follows the rows.
     ip_label = create_label(master, 0, translate_window_text(form_texts::ip_label));
@@ -99,6 +103,8 @@ WifiSettingTool::WifiSettingTool(HWND master)
     // The printers first (a click needs them), the networks once they have come: two
     // threads started at once deadlock the 32-bit program under qemu-i386 (docs/DEVELOPING.md).
     printers->refresh();
+    // The printer's address is looked at once it has settled, the initial one too.
+    flow.address_changed();
 }
 
 WifiSettingTool::~WifiSettingTool() {
@@ -168,6 +174,10 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
             case WM_COMMAND:
                 result = 0;
                 return on_command(LOWORD(wparam), HIWORD(wparam));
+            case look_done_message:
+                looks.on_done(wparam, lparam);
+                result = 0;
+                return true;
             case networks_read_message:
                 networks->on_read();
                 result = 0;
@@ -181,11 +191,15 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
                 result = 0;
                 return true;
             case WM_TIMER:
-                if (wparam != tick_timer) {
+                if (wparam != tick_timer && wparam != watch_timer) {
                     return false;
                 }
-                KillTimer(master, tick_timer);
-                flow.tick();
+                KillTimer(master, wparam);
+                if (wparam == tick_timer) {
+                    flow.tick();
+                } else {
+                    flow.watch_tick();
+                }
                 result = 0;
                 return true;
             case WM_CLOSE:
@@ -352,6 +366,12 @@ bool WifiSettingTool::on_command(WORD id, WORD code) {
         case control_ids::ssid_entry:
             networks->on_notification(code);
             return true;
+        case control_ids::ip_entry:
+        case control_ids::netmask_entry:
+            if (code == EN_CHANGE) {
+                flow.address_changed();
+            }
+            return true;
         case control_ids::printer_box:
             on_printer_box_notification(code);
             return true;
@@ -451,4 +471,19 @@ void WifiSettingTool::schedule_tick(std::chrono::milliseconds delay) {
 
 void WifiSettingTool::end_program() {
     end_process_now(0);
+}
+
+void WifiSettingTool::show_progress(const std::string& text) {
+    SetWindowTextW(status_line, wide_from_utf8(text).c_str());
+    grow_to_fit();
+}
+
+void WifiSettingTool::start_look(std::function<LookResult()> look,
+                                 std::function<void(LookResult)> done) {
+    looks.start(std::move(look), std::move(done));
+}
+
+void WifiSettingTool::schedule_watch(std::chrono::milliseconds delay) {
+    // Setting the timer again replaces the wake-up still to come.
+    SetTimer(master, watch_timer, static_cast<UINT>(delay.count()), nullptr);
 }

@@ -15,6 +15,7 @@
 #include "printer_list.hpp"
 #include "settings_view.hpp"
 
+#include "network_looks.hpp"
 #include "worker_thread.hpp"
 
 class DeviceWatch;
@@ -42,6 +43,7 @@ class WifiSettingTool : private SettingsView {
     }
 
     bool is_sending() const { return flow.is_sending(); }
+    bool is_watching() const { return flow.is_watching(); }
 
     // Handles one of master's messages; false leaves it to the default procedure.
     // Nothing thrown leaves it: exceptions must not unwind through system frames.
@@ -86,6 +88,10 @@ class WifiSettingTool : private SettingsView {
     void close() override;
     void schedule_tick(std::chrono::milliseconds delay) override;
     void end_program() override;
+    void show_progress(const std::string& text) override;
+    void start_look(std::function<LookResult()> look,
+                    std::function<void(LookResult)> done) override;
+    void schedule_watch(std::chrono::milliseconds delay) override;
 
     HWND master;
     HWND ip_label;
@@ -120,4 +126,7 @@ class WifiSettingTool : private SettingsView {
     WorkerThread<SendOutcome> send_thread;
     // The control that had the focus when the window was last deactivated.
     HWND focus_to_restore = nullptr;
+    // The looks at the printer on the network; declared after the flow, whose watch
+    // their results go to.
+    NetworkLooks looks;
 };

@@ -14,6 +14,7 @@
 #include "captured_output.hpp"
 #include "fake_driver.hpp"
 #include "form_texts.hpp"
+#include "watch_texts.hpp"
 
 using namespace std::chrono_literals;
 
@@ -81,6 +82,45 @@ class ScriptedWindow : public SettingsView {
     void schedule_tick(std::chrono::milliseconds delay) override { ticks.push_back(delay); }
     void end_program() override { ++program_ends; }
 
+    // The watch's looks wait for the test's answer: no packet leaves a scripted window.
+    struct PendingLook {
+        std::function<void(LookResult)> done;
+    };
+    std::vector<PendingLook> looks;
+    std::vector<std::string> progress;
+    std::chrono::steady_clock::time_point now{std::chrono::seconds(5000)};
+    std::optional<std::chrono::steady_clock::time_point> wake_at;
+    bool looks_expected = false;
+
+    void show_progress(const std::string& text) override { progress.push_back(text); }
+    void start_look(std::function<LookResult()>, std::function<void(LookResult)> done) override {
+        if (!looks_expected) {
+            throw std::logic_error("a look at the network that nobody expected");
+        }
+        looks.push_back({std::move(done)});
+    }
+    void schedule_watch(std::chrono::milliseconds delay) override { wake_at = now + delay; }
+
+    // Answers a look still running, the oldest unless told.
+    void answer_look(LookResult result, std::size_t index = 0) {
+        if (index >= looks.size()) {
+            throw std::logic_error("no such look is running");
+        }
+        auto done = std::move(looks[index].done);
+        looks.erase(looks.begin() + static_cast<std::ptrdiff_t>(index));
+        done(result);
+    }
+    // Lets the clock run to the wake-up the flow asked for, and wakes it.
+    bool wake(ClickFlow& flow) {
+        if (!wake_at) {
+            return false;
+        }
+        now = std::max(now, *wake_at);
+        wake_at.reset();
+        flow.watch_tick();
+        return true;
+    }
+
     bool send_started() const { return static_cast<bool>(running_cycle); }
     // Runs the cycle the flow started, as a worker would, and hands its outcome back.
     void finish_send(ClickFlow& flow) {
@@ -99,7 +139,8 @@ class ClickFlowTest : public testing::Test {
     ScriptedWindow window;
     // The time the flow reads, moved on by the test.
     std::chrono::steady_clock::time_point now{};
-    ClickFlow flow{window, serial_number_now, [this] { return now; }};
+    // These cases look at no network.
+    ClickFlow flow{window, serial_number_now, [this] { return now; }, WatchSettings{false}};
 };
 
 TEST_F(ClickFlowTest, ACompleteFormIsSentToTheChosenPrinter) {
@@ -135,7 +176,8 @@ TEST_F(ClickFlowTest, AnEmptyFieldShowsTheErrorBoxAndSendsNothing) {
          {&WifiSettings::ip, &WifiSettings::netmask, &WifiSettings::gateway, &WifiSettings::ssid,
           &WifiSettings::password}) {
         ScriptedWindow window;
-        ClickFlow flow(window);
+        ClickFlow flow(window, serial_number_now, std::chrono::steady_clock::now,
+                       WatchSettings{false});
         window.form.*field = "";
         flow.click();
         EXPECT_EQ(window.errors, std::vector<std::string>{form_texts::incomplete_error});
@@ -268,9 +310,11 @@ TEST_F(ClickFlowTest, ALongSendCountsItsSeconds) {
     now += 1500ms;
     flow.tick();
     EXPECT_EQ(window.statuses, std::vector<std::string>{"Sending\u2026"});
+    EXPECT_TRUE(window.progress.empty());
     EXPECT_EQ(window.ticks.back(), 500ms);
 
-    // From 2 s on, each full second, and the next tick when the next one is full.
+    // From 2 s on, each full second, and the next tick when the next one is full: a
+    // count that screen readers are not told of each second (they heard "Sending…").
     const std::pair<std::chrono::milliseconds, const char*> steps[] = {
         {500ms, "Sending\u2026 2 s"},
         {1000ms, "Sending\u2026 3 s"},
@@ -278,14 +322,15 @@ TEST_F(ClickFlowTest, ALongSendCountsItsSeconds) {
     for (const auto& [step, status] : steps) {
         now += step;
         flow.tick();
-        EXPECT_EQ(window.statuses.back(), status);
+        EXPECT_EQ(window.progress.back(), status);
     }
+    EXPECT_EQ(window.statuses, std::vector<std::string>{"Sending\u2026"});
     EXPECT_EQ(window.ticks.back(), 750ms);
-    // Within the same second nothing is said again (screen readers hear each change).
-    const std::size_t shown = window.statuses.size();
+    // Within the same second nothing is shown again.
+    const std::size_t shown = window.progress.size();
     now += 500ms;
     flow.tick();
-    EXPECT_EQ(window.statuses.size(), shown);
+    EXPECT_EQ(window.progress.size(), shown);
     EXPECT_EQ(window.ticks.back(), 250ms);
 
     // The outcome replaces the count, and a tick after it does nothing.
@@ -302,7 +347,7 @@ TEST_F(ClickFlowTest, ALongSendCountsItsSeconds) {
     flow.click();
     now += 2s;
     flow.tick();
-    EXPECT_EQ(window.statuses.back(), "Sending\u2026 2 s");
+    EXPECT_EQ(window.progress.back(), "Sending\u2026 2 s");
 }
 
 // A close during the first seconds of a send waits for it, as any close during a
@@ -313,7 +358,7 @@ TEST_F(ClickFlowTest, ACloseEarlyInASendClosesOnceItEnds) {
     EXPECT_FALSE(flow.may_close());
     now += 10s;
     flow.tick();
-    EXPECT_EQ(window.statuses.back(), "Sending\u2026 11 s");
+    EXPECT_EQ(window.progress.back(), "Sending\u2026 11 s");
     EXPECT_TRUE(window.questions.empty());
     EXPECT_EQ(window.closes, 0);
     window.finish_send(flow);
@@ -371,7 +416,7 @@ TEST_F(ClickFlowTest, WhatHappensWhileTheQuestionShows) {
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
         ScriptedWindow window;
-        ClickFlow flow(window, serial_number_now, [this] { return now; });
+        ClickFlow flow(window, serial_number_now, [this] { return now; }, WatchSettings{false});
         flow.click();
         now += 1s;
         EXPECT_FALSE(flow.may_close());
@@ -484,10 +529,13 @@ TEST_F(ClickFlowTest, TheSameKnownPrinterAgainAsksNothing) {
 // printer B plugged in where A was (lp0 again) before the list was read again.
 TEST_F(ClickFlowTest, ThePrinterBehindTheChosenEntryIsReadAtTheClick) {
     std::string plugged_in = "A1";
-    ClickFlow reading_flow(window, [&plugged_in](const PrinterEntry& entry) {
-        EXPECT_EQ(entry.label, "USB: Acme Receipt 80 (lp0)");
-        return plugged_in;
-    });
+    ClickFlow reading_flow(
+        window,
+        [&plugged_in](const PrinterEntry& entry) {
+            EXPECT_EQ(entry.label, "USB: Acme Receipt 80 (lp0)");
+            return plugged_in;
+        },
+        std::chrono::steady_clock::now, WatchSettings{false});
     window.printer = usb_printer("lp0", "A1");
     reading_flow.click();
     window.finish_send(reading_flow);
@@ -596,6 +644,202 @@ TEST_F(ClickFlowTest, WhatAClickThrowsEndsTheClickOnStandardError) {
         << output.err();
     EXPECT_FALSE(window.send_started());
     EXPECT_FALSE(flow.is_sending());
+}
+
+}  // namespace
+
+namespace {
+
+// The watch for the printer on the network, on the test's clock.
+class WatchFlowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        driver.reset();
+        window.looks_expected = true;
+    }
+
+    // The form's address settles and is looked at; the look says `result`.
+    void settle_and_look(LookResult result) {
+        flow.address_changed();
+        ASSERT_TRUE(window.looks.empty()) << "looked at before the address settled";
+        ASSERT_TRUE(window.wake(flow));
+        ASSERT_EQ(window.looks.size(), 1u);
+        window.answer_look(result);
+    }
+
+    // Clicks and finishes the send; no question is expected.
+    void send() {
+        flow.click();
+        ASSERT_TRUE(window.send_started());
+        window.finish_send(flow);
+    }
+
+    FakeDriver driver;
+    CapturedOutput output;
+    ScriptedWindow window;
+    ClickFlow flow{window, serial_number_now, [this] { return window.now; },
+                   WatchSettings{true, std::chrono::seconds(5)}};
+};
+
+TEST_F(WatchFlowTest, TheStatusLineFollowsThePrinterUntilItAnswers) {
+    settle_and_look(LookResult::silent);
+    send();
+    ASSERT_EQ(window.statuses.size(), 3u);
+    const std::string sent_line = window.statuses[1];
+    EXPECT_EQ(sent_line.rfind("Sent to the printer at ", 0), 0u);
+    EXPECT_EQ(window.statuses[2],
+              sent_line + "\nWaiting for 192.168.1.100 to answer on the network… 0 s");
+    // The first look at once, then one a second.
+    for (int second = 1; second <= 3; ++second) {
+        ASSERT_EQ(window.looks.size(), 1u);
+        window.answer_look(LookResult::silent);
+        ASSERT_TRUE(window.wake(flow));
+        EXPECT_EQ(window.progress.back(),
+                  sent_line + "\nWaiting for 192.168.1.100 to answer on the network… " +
+                      std::to_string(second) + " s");
+    }
+    window.now += std::chrono::milliseconds(400);
+    window.answer_look(LookResult::answered);
+    EXPECT_EQ(window.statuses.back(),
+              sent_line + "\n192.168.1.100 answers on the network (3 s after the send).");
+    EXPECT_FALSE(flow.is_watching());
+    // Only the start and the end are announced; the seconds are not.
+    EXPECT_EQ(window.statuses.size(), 4u);
+    EXPECT_EQ(window.progress.size(), 3u);
+}
+
+TEST_F(WatchFlowTest, APrinterThatNeverAnswersIsGivenUpAtTheLimit) {
+    settle_and_look(LookResult::silent);
+    send();
+    int looks = 0;
+    while (flow.is_watching()) {
+        if (!window.looks.empty()) {
+            ++looks;
+            window.answer_look(LookResult::silent);
+        }
+        ASSERT_TRUE(window.wake(flow));
+    }
+    EXPECT_EQ(looks, 5);
+    EXPECT_NE(window.statuses.back().find(
+                  "\n192.168.1.100 did not answer within 5 s: check the network name and "
+                  "passphrase; some printers join only after they are switched off and on."),
+              std::string::npos)
+        << window.statuses.back();
+}
+
+TEST_F(WatchFlowTest, SomethingAnsweringBeforeTheSendIsAskedAboutAndNotWatched) {
+    settle_and_look(LookResult::answered);
+    window.answers = {false};
+    flow.click();
+    ASSERT_EQ(window.questions.size(), 1u);
+    EXPECT_NE(window.questions[0].find(
+                  "|Something already answers at 192.168.1.100 on this network; if it is not this "
+                  "printer, two devices will share one address.\n"),
+              std::string::npos)
+        << window.questions[0];
+    EXPECT_EQ(window.focus, std::vector<std::string>{"ip"});
+    EXPECT_FALSE(window.send_started());
+
+    window.answers = {true};
+    flow.click();
+    ASSERT_TRUE(window.send_started());
+    window.finish_send(flow);
+    EXPECT_TRUE(window.looks.empty());
+    EXPECT_FALSE(flow.is_watching());
+    EXPECT_NE(window.statuses.back().find(
+                  "\nSomething already answered at 192.168.1.100 before the send, so this "
+                  "computer cannot tell the printer from it and does not watch for it."),
+              std::string::npos);
+}
+
+TEST_F(WatchFlowTest, TheSamePrinterSetUpAgainIsNotAskedAbout) {
+    window.printer = PrinterEntry{"USB: Acme (lp0)", PrinterChoice::usb(), "A1"};
+    settle_and_look(LookResult::silent);
+    send();
+    window.answer_look(LookResult::answered);
+    // A minute later it is looked at again for the next click, and answers: itself.
+    window.now += std::chrono::seconds(61);
+    flow.click();
+    ASSERT_EQ(window.looks.size(), 1u);
+    window.answer_look(LookResult::answered);
+    EXPECT_TRUE(window.questions.empty());
+    EXPECT_TRUE(window.send_started());
+}
+
+TEST_F(WatchFlowTest, AClickWaitsForTheLookAtItsAddress) {
+    // Clicked before the address settled: the look starts at once and the click goes
+    // on when it comes back.
+    flow.address_changed();
+    flow.click();
+    ASSERT_EQ(window.looks.size(), 1u);
+    EXPECT_FALSE(window.send_started());
+    window.answer_look(LookResult::silent);
+    EXPECT_TRUE(window.send_started());
+    EXPECT_TRUE(window.questions.empty());
+}
+
+TEST_F(WatchFlowTest, OffTheNetworkTheStatusLineSaysSoOnce) {
+    settle_and_look(LookResult::off_network);
+    send();
+    window.answer_look(LookResult::off_network);
+    EXPECT_EQ(window.statuses.back().substr(window.statuses.back().find('\n') + 1),
+              "This computer is not on 192.168.1.0/24 and cannot see whether the printer joins.");
+    EXPECT_FALSE(flow.is_watching());
+    EXPECT_FALSE(window.wake(flow) && !window.looks.empty());
+}
+
+TEST_F(WatchFlowTest, ANewSendEndsTheWatchAtOnce) {
+    settle_and_look(LookResult::silent);
+    send();
+    ASSERT_TRUE(flow.is_watching());
+    // The next printer's address, looked at while the watch's look at .100 runs.
+    window.form.ip = "192.168.1.101";
+    flow.address_changed();
+    ASSERT_TRUE(window.wake(flow));
+    ASSERT_EQ(window.looks.size(), 2u);
+    window.answer_look(LookResult::silent, 1);
+    flow.click();
+    ASSERT_TRUE(window.send_started());
+    EXPECT_FALSE(flow.is_watching());
+    // The look at .100 comes back late: forgotten.
+    window.answer_look(LookResult::answered);
+    EXPECT_EQ(window.statuses.back(), form_texts::sending);
+    EXPECT_FALSE(window.wake_at && window.wake(flow) && !window.looks.empty());
+}
+
+// Any new click ends the watch at once, one the form refuses too; the status line
+// keeps the send's own line, without a count that no longer moves.
+TEST_F(WatchFlowTest, AClickRefusedByTheFormEndsTheWatchAtOnce) {
+    settle_and_look(LookResult::silent);
+    send();
+    ASSERT_TRUE(flow.is_watching());
+    const std::string sent_line = window.statuses[1];
+    window.form.ssid = "";
+    flow.click();
+    EXPECT_EQ(window.errors.size(), 1u);
+    EXPECT_FALSE(flow.is_watching());
+    EXPECT_EQ(window.progress.back(), sent_line);
+    // Its look, still running, comes back to nothing.
+    const std::size_t shown = window.progress.size() + window.statuses.size();
+    window.answer_look(LookResult::answered);
+    EXPECT_EQ(window.progress.size() + window.statuses.size(), shown);
+    EXPECT_FALSE(window.wake(flow) && flow.is_watching());
+}
+
+TEST_F(WatchFlowTest, ACloseDuringTheWatchWaitsForNothing) {
+    settle_and_look(LookResult::silent);
+    send();
+    ASSERT_TRUE(flow.is_watching());
+    EXPECT_TRUE(flow.may_close());
+}
+
+TEST_F(WatchFlowTest, ASendNotDoneIsNotWatched) {
+    driver.reset_with_write_result(7, 0);
+    settle_and_look(LookResult::silent);
+    send();
+    EXPECT_TRUE(window.looks.empty());
+    EXPECT_FALSE(flow.is_watching());
+    EXPECT_EQ(window.statuses.back().rfind("Not sent: ", 0), 0u);
 }
 
 }  // namespace

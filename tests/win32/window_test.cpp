@@ -1,12 +1,17 @@
 // Starts the real program beside the recording driver library and works its window
 // from outside, as an operator's keys and clicks would, then reads what reached the
 // library (its log file) and what the program wrote to its console.
+// Winsock 2 before windows.h, which would bring the first Winsock.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
 #include <windows.h>
 
 #include <commctrl.h>
 #include <dbt.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
@@ -1154,3 +1159,144 @@ TEST(ConsoleProgramTest, ADriverLibraryThatDoesNotReturnIsGivenUpAfterTheTimeout
 }
 
 }  // namespace
+
+// The watch for the printer on the network, inside the test network
+// (tests/network/test_network.py, this computer at 192.168.1.10/24, its default route
+// through the printers' side), ordered over Winsock; the window's watch shortened to
+// 3 s by the test-only setting. Skipped elsewhere.
+namespace test_network {
+
+bool available() {
+    return std::getenv("TEST_NETWORK_CONTROL") != nullptr;
+}
+
+std::string order(const std::string& line) {
+    static const bool started = [] {
+        WSADATA data{};
+        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    const std::string where = std::getenv("TEST_NETWORK_CONTROL");
+    const auto colon = where.rfind(':');
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<u_short>(std::stoi(where.substr(colon + 1))));
+    inet_pton(AF_INET, where.substr(0, colon).c_str(), &address.sin_addr);
+    const SOCKET connection = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    std::string answer;
+    if (started &&
+        connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const std::string sent = line + "\n";
+        send(connection, sent.data(), static_cast<int>(sent.size()), 0);
+        char byte = 0;
+        while (recv(connection, &byte, 1, 0) == 1 && byte != '\n') {
+            answer += byte;
+        }
+    }
+    closesocket(connection);
+    EXPECT_FALSE(answer.empty() || answer.rfind("error", 0) == 0) << line << ": " << answer;
+    return answer;
+}
+
+int connections(const std::string& address) {
+    return std::atoi(order("connections " + address).c_str());
+}
+
+}  // namespace test_network
+
+// Each program start costs about a minute under emulation: one window for every case.
+TEST(WindowWatchTest, JoiningNeverAnsweringAnsweringBeforeOffTheNetworkAndAClose) {
+    if (!test_network::available()) {
+        GTEST_SKIP() << "only inside tests/network/test_network.py";
+    }
+    ProgramWindow program(Environment{{L"WIFI_SETTING_TOOL_TEST_WATCH", L"3"}});
+    ASSERT_NE(program.window(), nullptr);
+    program.set_text(control_ids::ssid_entry, L"Office");
+    program.set_text(control_ids::password_entry, L"hunter2secret");
+    const auto status_has = [&program](const std::wstring& part) {
+        return wait_until([&] { return program.status().find(part) != std::wstring::npos; }, 120s);
+    };
+
+    // The printer joins during the watch.
+    program.click();
+    ASSERT_TRUE(status_has(L"\nWaiting for 192.168.1.100 to answer on the network\u2026 "))
+        << program.status().size();
+    test_network::order("join 192.168.1.100");
+    EXPECT_TRUE(status_has(L"\n192.168.1.100 answers on the network ("));
+    EXPECT_EQ(program.status().rfind(L"Sent to the printer at ", 0), 0u);
+
+    // The next printer never answers; a new click ended nothing it still needed.
+    program.set_text(control_ids::ip_entry, L"192.168.1.101");
+    program.click();
+    EXPECT_TRUE(status_has(L"\n192.168.1.101 did not answer within 3 s: check the network name"));
+
+    // Something answers already: asked about, and No sends nothing.
+    test_network::order("refuse 192.168.1.102");
+    program.set_text(control_ids::ip_entry, L"192.168.1.102");
+    const auto writes = [&program] {
+        const std::string log = program.driver_log();
+        std::size_t count = 0;
+        for (auto at = log.find("uniWrite"); at != std::string::npos;
+             at = log.find("uniWrite", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    const std::size_t written = writes();
+    program.click();
+    ASSERT_TRUE(program.answer_question(false));
+    EXPECT_EQ(writes(), written);
+
+    // Off this computer's network: said once, and nothing looked at.
+    test_network::order("join 10.20.0.5");
+    program.set_text(control_ids::ip_entry, L"10.20.0.5");
+    program.set_text(control_ids::gateway_entry, L"10.20.0.1");
+    program.click();
+    EXPECT_TRUE(status_has(
+        L"\nThis computer is not on 10.20.0.0/24 and cannot see whether the printer joins."));
+    EXPECT_EQ(test_network::connections("10.20.0.5"), 0);
+
+    // A close while the watch looks at a silent address: the program ends.
+    program.set_text(control_ids::ip_entry, L"192.168.1.103");
+    program.set_text(control_ids::gateway_entry, L"192.168.1.1");
+    program.click();
+    ASSERT_TRUE(status_has(L"\nWaiting for 192.168.1.103"));
+    program.close_and_read_output();
+    for (const char* address : {"192.168.1.100", "192.168.1.102", "10.20.0.5"}) {
+        test_network::order(std::string("leave ") + address);
+    }
+}
+
+TEST(ConsoleWaitTest, ExitsWith0WhenThePrinterJoinsAnd3WhenItDoesNot) {
+    if (!test_network::available()) {
+        GTEST_SKIP() << "only inside tests/network/test_network.py";
+    }
+    const ConsoleRun silent =
+        run_console_program(L"--ssid Shop --password-stdin --wait 2", "secret99\r\n");
+    EXPECT_EQ(silent.exit_code, 3u) << silent.output;
+    EXPECT_NE(silent.output.find("\nUSB: 192.168.1.100 did not answer within 2 s: "),
+              std::string::npos)
+        << silent.output;
+
+    // The printer joins once the library has closed its connection.
+    std::atomic<bool> stop{false};
+    // The second run's log, left by an earlier run of this test, must not say it yet.
+    const auto log = shared_library::executable_directory() / "console-calls-2.log";
+    std::filesystem::remove(log);
+    std::thread printer([&stop, log] {
+        while (!stop && read_file(log).find("uniClose") == std::string::npos) {
+            Sleep(5);
+        }
+        if (!stop) {
+            test_network::order("join 192.168.1.100");
+        }
+    });
+    const ConsoleRun joined =
+        run_console_program(L"--ssid Shop --password-stdin --wait 60", "secret99\r\n");
+    stop = true;
+    printer.join();
+    EXPECT_EQ(joined.exit_code, 0u) << joined.output;
+    EXPECT_NE(joined.output.find("\nUSB: 192.168.1.100 answers on the network ("),
+              std::string::npos)
+        << joined.output;
+    test_network::order("leave 192.168.1.100");
+}
