@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "help_text.hpp"
-#include "serial_speeds.hpp"
 #include <cstdint>
 #include <limits>
 #include <string>
+#include "help_text.hpp"
+#include "serial_speeds.hpp"
 
 namespace {
 

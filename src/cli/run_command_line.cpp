@@ -169,8 +169,8 @@ std::vector<PrinterChoice> printers_of(const CommandLineOptions& options) {
 }
 
 // What stops a run from writing to the printers, one line each: a --device that names
-// no USB printer (or a printer by its short name), or, with no printer named, several USB printers connected, for the
-// operator to choose from.
+// no USB printer (or a printer by its short name), or, with no printer named, several USB printers
+// connected, for the operator to choose from.
 std::vector<std::string> printer_problems(const CommandLineOptions& options) {
     std::vector<std::string> problems;
     for (const std::string& device : options.devices) {

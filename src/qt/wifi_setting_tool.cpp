@@ -18,8 +18,8 @@
 #include "network_manager_networks.hpp"
 #include "network_name_box.hpp"
 #include "printer_box.hpp"
-#include "status_line.hpp"
 #include "standard_streams.hpp"
+#include "status_line.hpp"
 #include "thread_work.hpp"
 #include "translation.hpp"
 

@@ -416,7 +416,8 @@ TEST_F(ClickFlowTest, WhatHappensWhileTheQuestionShows) {
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
         ScriptedWindow window;
-        ClickFlow flow(window, serial_number_now, [this] { return now; }, WatchSettings{false});
+        ClickFlow flow(
+            window, serial_number_now, [this] { return now; }, WatchSettings{false});
         flow.click();
         now += 1s;
         EXPECT_FALSE(flow.may_close());
