@@ -602,7 +602,8 @@ TEST_F(ClickFlowTest, EveryTextShownGoesThroughTheTranslationPoint) {
     EXPECT_EQ(window.statuses.back(), "\u00abSending\u2026\u00bb");
     now += 3s;
     flow.tick();
-    EXPECT_EQ(window.statuses.back(), "\u00abSending\u2026 3 s\u00bb");
+    ASSERT_FALSE(window.progress.empty());
+    EXPECT_EQ(window.progress.back(), "\u00abSending\u2026 3 s\u00bb");
     window.answers = {false};
     flow.may_close();
     EXPECT_EQ(window.questions.back(),

@@ -42,8 +42,7 @@ class WindowWatchTest : public QObject {
   private:
     // Clicks; the click may first wait for the look at its address. Returns the box it
     // showed, answered with `answer`, if any; then waits for the send to end.
-    static ShownBox click(WindowFixture& window,
-                          QMessageBox::StandardButton answer = QMessageBox::No) {
+    ShownBox click(WindowFixture& window, QMessageBox::StandardButton answer = QMessageBox::No) {
         ShownBox box;
         // A box runs its own event loop, where only a timer finds it.
         QTimer poll;
@@ -56,10 +55,15 @@ class WindowWatchTest : public QObject {
             }
         });
         poll.start();
-        const QString before = window.status();
+        // The status line is no sign: the click itself ends the last watch, which leaves
+        // the send's line there.
+        const std::size_t calls_before = driver.calls().size();
         QTest::mouseClick(window.button(), Qt::LeftButton);
         const bool settled = QTest::qWaitFor(
-            [&] { return box.shown || window.tool.is_sending() || window.status() != before; },
+            [&] {
+                return box.shown || window.tool.is_sending() ||
+                       driver.calls().size() != calls_before;
+            },
             patience_ms);
         if (!settled) {
             qWarning("the click did nothing");
