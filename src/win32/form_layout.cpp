@@ -95,8 +95,8 @@ SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi, int client
     const int text_height = metrics.tmHeight;
     // A drop-down list's field: its text, the margins around it and the arrow's button.
     const int list_width = widest_list_entry + scaled(12, dpi) + system_metric(SM_CXVSCROLL, dpi);
-    const int entry_width =
-        std::max(entry_characters * metrics.tmAveCharWidth + scaled(8, dpi), list_width);
+    const int entry_width = std::max(
+        entry_characters * static_cast<int>(metrics.tmAveCharWidth) + scaled(8, dpi), list_width);
     const int entry_height = text_height + scaled(8, dpi);
     const int button_width =
         std::max(static_cast<int>(button_text.cx) + scaled(24, dpi), scaled(75, dpi));
