@@ -17,24 +17,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <algorithm>
 #include <chrono>
-#include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
-#include "printer_box.hpp"
 #include "settings_view.hpp"
 #include "status_line.hpp"
 #include "translation.hpp"
-#include "wifi_setting_tool.hpp"
+#include "window_stall.hpp"
 #include "window_watch.hpp"
 
 namespace {
@@ -156,50 +148,17 @@ void WatchStall(benchmark::State& state) {
         }
         return;
     }
-    QWidget master;
-    WifiSettingTool tool(&master);
-    master.show();
-    master.findChild<QLineEdit*>("ssid_entry")->setText("Office");
-    master.findChild<QLineEdit*>("password_entry")->setText("correct horse");
-    auto* button = master.findChild<QPushButton*>("set_button");
-    auto* printers = master.findChild<PrinterBox*>("printer_box");
-    while (printers->is_refreshing()) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-
-    std::ostringstream sink;
-    std::streambuf* const console = std::cout.rdbuf(sink.rdbuf());
-    qint64 worst_gap_ns = 0;
-    auto* ip = master.findChild<QLineEdit*>("ip_entry");
-    int printer = 0;
+    StallWindow window;
     for (auto _ : state) {
-        // A row of printers, each with its own address, none of which answers: the
-        // window asks nothing, and each watch runs to its end.
-        ip->setText(QString("192.168.1.%1").arg(100 + printer++));
-        QElapsedTimer clock;
-        qint64 last_tick = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 moment = clock.nsecsElapsed();
-            worst_gap_ns = std::max(worst_gap_ns, moment - last_tick);
-            last_tick = moment;
-        });
-        ticker.start(1);
-        clock.start();
-        button->click();
+        // None of the row's addresses answers: each watch runs to its end.
+        window.next_printer();
         // The click waits for the look before the send, then the send, then the watch.
-        while (!tool.is_watching()) {
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        while (tool.is_watching()) {
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        worst_gap_ns = std::max(worst_gap_ns, clock.nsecsElapsed() - last_tick);
-        sink.str({});
+        window.click_until([&window, watched = false]() mutable {
+            watched = watched || window.tool.is_watching();
+            return watched && !window.tool.is_watching();
+        });
     }
-    std::cout.rdbuf(console);
-    state.counters["worst_stall_ms"] = static_cast<double>(worst_gap_ns) / 1e6;
+    state.counters["worst_stall_ms"] = window.worst_stall_ms();
 }
 BENCHMARK(WatchStall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
