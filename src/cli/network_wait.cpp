@@ -47,20 +47,24 @@ bool watch_side_by_side(const std::vector<WatchedPrinter>& printers, std::chrono
     using Clock = PrinterWatch::Clock;
     const auto start = Clock::now();
     std::vector<PrinterWatch> watches;
-    std::vector<std::optional<std::uint32_t>> addresses;
-    for (const WatchedPrinter& printer : printers) {
-        watches.push_back(printer.answered_before
-                              ? PrinterWatch::cannot_tell(printer.ip, printer.sent)
-                              : PrinterWatch(printer.ip, {}, printer.sent, limit, start));
-        addresses.push_back(parse_ipv4(printer.ip));
-        if (!addresses.back()) {
-            // Sent with --force, but nothing can be looked at there.
-            watches.back().look_started(start);
-            watches.back().look_finished(LookResult::silent, start);
-        }
-    }
+    std::vector<std::uint32_t> addresses;
     std::vector<bool> told(printers.size(), false);
     bool all_answered = true;
+    for (const WatchedPrinter& printer : printers) {
+        const std::optional<std::uint32_t> address = parse_ipv4(printer.ip);
+        if (!address) {
+            // Sent with --force, but there is no address to look at: no answer can be
+            // seen, and none is claimed.
+            told[watches.size()] = true;
+            all_answered = false;
+            out << printer.name << ": " << printer.ip
+                << " is no IPv4 address, so whether the printer joins cannot be seen" << std::endl;
+        }
+        watches.push_back(printer.answered_before || !address
+                              ? PrinterWatch::cannot_tell(printer.ip, printer.sent)
+                              : PrinterWatch(printer.ip, {}, printer.sent, limit, start));
+        addresses.push_back(address.value_or(0));
+    }
     for (;;) {
         const auto now = Clock::now();
         std::vector<std::size_t> due;
@@ -84,7 +88,7 @@ bool watch_side_by_side(const std::vector<WatchedPrinter>& printers, std::chrono
             std::vector<std::uint32_t> looked_at;
             for (const std::size_t index : due) {
                 watches[index].look_started(now);
-                looked_at.push_back(*addresses[index]);
+                looked_at.push_back(addresses[index]);
             }
             const std::vector<LookResult> results = look_side_by_side(looked_at);
             const auto back = Clock::now();

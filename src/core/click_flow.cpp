@@ -72,7 +72,9 @@ void ClickFlow::set_wifi() {
     const WifiCommandBlock wifi_settings = compose_wifi_block(settings);
     start_send(wifi_settings, *printer, settings.ip);
     in_flight_netmask = settings.netmask;
-    in_flight_answered_before = answered_before;
+    // Whatever answered before, this printer with its old settings too, cannot be told
+    // from the printer joining with the new ones: the watch would say "answers" at once.
+    in_flight_answered_before = *answering;
 }
 
 bool ClickFlow::confirm_send(const std::vector<ValueProblem>& problems) {

@@ -10,12 +10,15 @@ void WindowWatch::form_changed(const std::string& ip, const std::string& netmask
         return;
     }
     const std::optional<PrinterNetwork> target = printer_network(ip, netmask);
-    if (!target) {
-        pre_look.reset();
+    if (pre_look && target && pre_look->target.address == target->address &&
+        pre_look->target.mask == target->mask) {
         return;
     }
-    if (pre_look && pre_look->target.address == target->address &&
-        pre_look->target.mask == target->mask) {
+    // A click that waited for the look at the address it held is dropped with it: it
+    // goes on only with the values it was made with, and the operator is still typing.
+    click_waiting = false;
+    if (!target) {
+        pre_look.reset();
         return;
     }
     pre_look.emplace();

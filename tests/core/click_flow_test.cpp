@@ -765,7 +765,16 @@ TEST_F(WatchFlowTest, TheSamePrinterSetUpAgainIsNotAskedAbout) {
     ASSERT_EQ(window.looks.size(), 1u);
     window.answer_look(LookResult::answered);
     EXPECT_TRUE(window.questions.empty());
-    EXPECT_TRUE(window.send_started());
+    ASSERT_TRUE(window.send_started());
+    // It answered with its old settings, so an answer now would prove nothing about the
+    // new ones: not watched, and said so, rather than "answers … 0 s after the send".
+    window.finish_send(flow);
+    EXPECT_FALSE(flow.is_watching());
+    EXPECT_TRUE(window.looks.empty());
+    EXPECT_NE(window.statuses.back().find("\nSomething already answered at 192.168.1.100 "
+                                          "before the send"),
+              std::string::npos)
+        << window.statuses.back();
 }
 
 TEST_F(WatchFlowTest, AClickWaitsForTheLookAtItsAddress) {
@@ -778,6 +787,32 @@ TEST_F(WatchFlowTest, AClickWaitsForTheLookAtItsAddress) {
     window.answer_look(LookResult::silent);
     EXPECT_TRUE(window.send_started());
     EXPECT_TRUE(window.questions.empty());
+}
+
+// A click that waits for the look at its address is dropped once the address changes:
+// it never sends, later, values typed after it.
+TEST_F(WatchFlowTest, AWaitingClickIsDroppedWhenTheAddressChanges) {
+    for (const char* typed : {"192.168.1.12", ""}) {
+        SCOPED_TRACE(typed);
+        ScriptedWindow window;
+        window.looks_expected = true;
+        ClickFlow flow{window, serial_number_now, [&window] { return window.now; },
+                       WatchSettings{true, std::chrono::seconds(5)}};
+        flow.address_changed();
+        flow.click();
+        ASSERT_EQ(window.looks.size(), 1u);
+        window.form.ip = typed;
+        flow.address_changed();
+        window.answer_look(LookResult::silent);
+        // The new address settles and is looked at; its answer sends nothing.
+        for (int wake = 0; wake < 10 && window.wake(flow); ++wake) {
+            while (!window.looks.empty()) {
+                window.answer_look(LookResult::silent);
+            }
+        }
+        EXPECT_FALSE(window.send_started());
+        EXPECT_TRUE(window.questions.empty());
+    }
 }
 
 TEST_F(WatchFlowTest, OffTheNetworkTheStatusLineSaysSoOnce) {

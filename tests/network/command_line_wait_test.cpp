@@ -115,6 +115,18 @@ TEST_F(CommandLineWait, APrinterThatNeverAnswersExits3OnceTheWaitIsOver) {
         << output.out();
 }
 
+// An address that is no IPv4 address, sent with --force: nothing to look at, so no
+// answer is claimed and the run ends with 3.
+TEST_F(CommandLineWait, AnAddressThatIsNoIpv4AddressIsNeverSaidToAnswer) {
+    EXPECT_EQ(run({"--ip", "printer.local", "--force", "--wait", "30"}), exit_not_answered)
+        << output.err();
+    EXPECT_NE(output.out().find("\nUSB: printer.local is no IPv4 address, so whether the printer "
+                                "joins cannot be seen\n"),
+              std::string::npos)
+        << output.out();
+    EXPECT_EQ(output.out().find("answers on the network"), std::string::npos) << output.out();
+}
+
 TEST_F(CommandLineWait, AFailedSendExits1AndIsNotWatched) {
     driver.reset_with_write_result(7, 0);
     EXPECT_EQ(run({"--wait", "2"}), exit_not_sent);
