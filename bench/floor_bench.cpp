@@ -86,8 +86,7 @@ pid_t start(std::vector<std::string> arguments, int input = -1) {
     std::vector<char*> argv = pointers(arguments);
     std::vector<char*> envp = pointers(variables);
     pid_t child = 0;
-    const int error =
-        posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int error = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(error));
@@ -123,8 +122,8 @@ class Display {
         xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
         const char name[] = "_NET_WM_PID";
         std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-            xcb_intern_atom_reply(connection,
-                                  xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr),
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name),
+                                  nullptr),
             &std::free);
         if (!atom) {
             throw std::runtime_error("cannot look up _NET_WM_PID");
@@ -170,10 +169,10 @@ class Display {
             return false;
         }
         std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
-            xcb_get_property_reply(connection,
-                                   xcb_get_property(connection, 0, map->window, pid_atom,
-                                                    XCB_ATOM_CARDINAL, 0, 1),
-                                   nullptr),
+            xcb_get_property_reply(
+                connection,
+                xcb_get_property(connection, 0, map->window, pid_atom, XCB_ATOM_CARDINAL, 0, 1),
+                nullptr),
             &std::free);
         return property && xcb_get_property_value_length(property.get()) == 4 &&
                *static_cast<const std::uint32_t*>(xcb_get_property_value(property.get())) ==
@@ -327,8 +326,8 @@ int main(int argc, char* argv[]) {
             command.program.push_back(sent);
             command.floor.push_back(paused);
         }
-        std::printf("%s; median of %d rounds, alternating, after one warm-up\n",
-                    machine().c_str(), rounds);
+        std::printf("%s; median of %d rounds, alternating, after one warm-up\n", machine().c_str(),
+                    rounds);
         std::printf("%-34s %8s %8s  %s\n", "", "program", "floor", "ratio");
         for (const Series* series : {&start, &memory, &command}) {
             print(*series);
