@@ -1,5 +1,6 @@
-// The settings tool on Linux: with no arguments one window, closed to quit; with
-// arguments the command line, which needs no display.
+// The settings tool's window on Linux, closed to quit. The program people start
+// (src/cli/main_linux.cpp) runs the command line itself and becomes this one when
+// given no arguments; this one takes none.
 #include <QApplication>
 #include <QWidget>
 #include <cstdlib>
@@ -40,7 +41,9 @@ int main(int argc, char* argv[]) {
     // Before Qt opens its display connection, which could take a closed descriptor.
     prepare_standard_streams();
     if (argc > 1) {
-        return leave_program(run_command_line(std::vector<std::string>(argv + 1, argv + argc)));
+        std::cerr << program_name << ": the window takes no arguments; the command line is "
+                  << program_name << " --help" << std::endl;
+        return exit_usage;
     }
     const QtMessageHandler qt_handler = qInstallMessageHandler(hold_start_message);
     QApplication application(argc, argv);

@@ -4,12 +4,15 @@
 # load no library, and that a driver library that does not return holds no run.
 #
 # usage: command_line_program_test.sh PROGRAM RECORDING_LIBRARY DEVICE_RECORDING_LIBRARY
-# (the last one can open a chosen USB printer, for a row of printers)
+#                                    WINDOW_PROGRAM
+# (the device library can open a chosen USB printer, for a row of printers; the window
+# program is what PROGRAM becomes when started with no arguments)
 set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$1" "$work/wifi-setting-tool"
 cp "$2" "$work/Tavrolink.dll"
+cp "$4" "$work/$(basename "$4")"
 program="$work/wifi-setting-tool"
 mkdir "$work/row"
 cp "$1" "$work/row/wifi-setting-tool"
@@ -55,6 +58,19 @@ check_sent "passphrase from standard input, no display"
 printf 'secret99\r\n' >"$work/psk"
 run '' --ssid Shop --password-file "$work/psk"
 check_sent "passphrase from a file"
+
+# A run with arguments maps no window toolkit: the dynamic loader's account of every
+# file it maps holds the driver library and no Qt library.
+LD_DEBUG=files LD_DEBUG_OUTPUT="$work/mapped" run 'secret99\n' --ssid Shop --password-stdin
+check_sent "sent with the loader's account on"
+grep -h -o 'file=[^ ]*' "$work"/mapped.* | sort -u >"$work/mapped-files"
+grep -q '^file=.*/Tavrolink\.dll$' "$work/mapped-files" ||
+  fail "the loader's account lacks the driver library: $(cat "$work/mapped-files")"
+if grep -i 'qt' "$work/mapped-files"; then
+  fail "a run with arguments mapped a Qt library"
+fi
+rm -f "$work"/mapped.*
+echo "ok: a run with arguments maps no Qt library"
 
 run 'secret99\n' --ssid Shop --password secret99
 check_refused "passphrase on the command line"
@@ -119,6 +135,19 @@ for display in "" :4242; do
     "$work/err" || fail "no display ${display:-set}: $(cat "$work/err")"
   echo "ok: no display ${display:-set}"
 done
+# The window program is found beside the program, not on PATH or in the working
+# folder; without it, one line says what is missing.
+mkdir "$work/alone" "$work/decoy"
+cp "$1" "$work/alone/wifi-setting-tool"
+cp "$work/$(basename "$4")" "$work/decoy/"
+status=0
+(cd "$work/decoy" && PATH="$work/decoy:$PATH" DISPLAY=:4242 "$work/alone/wifi-setting-tool") \
+  >"$work/out" 2>"$work/err" </dev/null || status=$?
+[ "$status" = 1 ] || fail "no window program: exit status $status: $(cat "$work/err")"
+[ "$(cat "$work/err")" = "wifi-setting-tool: cannot start the window, $work/alone/$(basename "$4"): No such file or directory" ] ||
+  fail "no window program: $(cat "$work/out" "$work/err")"
+echo "ok: no window program beside the program"
+
 # A write that takes 4 s is slow, not stuck: the default limit lets it finish.
 TAVROLINK_FAKE_WRITE_DELAY=4 run 'secret99\n' --ssid Shop --password-stdin
 grep -q '^uniWrite-delay handle=7 seconds=4$' "$TAVROLINK_FAKE_LOG" ||

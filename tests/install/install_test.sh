@@ -39,7 +39,8 @@ click_through() {
 
 check_layout() {
   local root=$1
-  for file in lib/wifi-setting-tool/wifi-setting-tool lib/wifi-setting-tool/Tavrolink.dll \
+  for file in lib/wifi-setting-tool/wifi-setting-tool lib/wifi-setting-tool/wifi-setting-tool-window \
+              lib/wifi-setting-tool/Tavrolink.dll \
               share/applications/wifi-setting-tool.desktop \
               share/icons/hicolor/scalable/apps/wifi-setting-tool.svg \
               lib/udev/rules.d/70-wifi-setting-tool.rules; do
@@ -47,6 +48,13 @@ check_layout() {
   done
   [ "$(readlink "$root/bin/wifi-setting-tool")" = ../lib/wifi-setting-tool/wifi-setting-tool ] ||
     fail "$root/bin/wifi-setting-tool is not the relative link to the program"
+  # The program in bin runs the command line without Qt; only the window program,
+  # which it becomes with no arguments, links it.
+  if readelf -d "$root/lib/wifi-setting-tool/wifi-setting-tool" | grep -i 'NEEDED.*qt'; then
+    fail "$root/lib/wifi-setting-tool/wifi-setting-tool links Qt"
+  fi
+  readelf -d "$root/lib/wifi-setting-tool/wifi-setting-tool-window" | grep -q 'NEEDED.*libQt6Widgets' ||
+    fail "$root/lib/wifi-setting-tool/wifi-setting-tool-window does not link Qt Widgets"
   desktop-file-validate "$root/share/applications/wifi-setting-tool.desktop"
   # The manual page renders and says what --help says.
   local page="$root/share/man/man1/wifi-setting-tool.1.gz"
@@ -84,6 +92,7 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >/dev/null
 deb=$(ls "$work"/deb/wifi-setting-tool_*_amd64.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' | sort > "$work/files.txt"
 for path in ./usr/bin/wifi-setting-tool ./usr/lib/wifi-setting-tool/wifi-setting-tool \
+            ./usr/lib/wifi-setting-tool/wifi-setting-tool-window \
             ./usr/lib/wifi-setting-tool/Tavrolink.dll \
             ./usr/share/applications/wifi-setting-tool.desktop \
             ./usr/share/icons/hicolor/scalable/apps/wifi-setting-tool.svg \
@@ -124,7 +133,8 @@ description=$(dpkg-deb -f "$deb" Description)
 root="$work/root"
 dpkg -x "$deb" "$root"
 check_layout "$root/usr"
-for binary in lib/wifi-setting-tool/wifi-setting-tool lib/wifi-setting-tool/Tavrolink.dll; do
+for binary in lib/wifi-setting-tool/wifi-setting-tool lib/wifi-setting-tool/wifi-setting-tool-window \
+              lib/wifi-setting-tool/Tavrolink.dll; do
   if readelf -S "$root/usr/$binary" | grep -q -e '\.debug_info' -e '\.symtab'; then
     fail "$binary in the package is not stripped"
   fi
