@@ -20,45 +20,13 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "support"))
+from atspi_tree import children, descendants, pump, wait_for  # noqa: E402
 
 PASSPHRASE = "Zq7#kWx9vB"
 EVENT_KINDS = ["object:", "window:", "focus:"]
-
-
-def pump(seconds=0.0):
-    """Lets the AT-SPI events that have come in reach their listeners."""
-    end = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while True:
-        while context.iteration(False):
-            pass
-        if time.monotonic() >= end:
-            return
-        time.sleep(0.02)
-
-
-def wait_for(condition, seconds=20.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump()
-        result = condition()
-        if result:
-            return result
-        time.sleep(0.05)
-    return condition()
-
-
-def children(accessible):
-    return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
-
-
-def descendants(accessible):
-    for child in children(accessible):
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 def role(accessible):

@@ -24,41 +24,15 @@ import unittest
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "support"))
+from atspi_tree import children, descendants, pump, wait_for  # noqa: E402
 
 HERE = os.path.dirname(os.path.realpath(__file__))
 SENDING = "Sending\u2026"
 QUESTION = (r"The printer has not finished taking the settings \(for {} s\)\. Close anyway\? "
             r"The settings may not have reached it\.")
-
-
-def pump():
-    context = GLib.MainContext.default()
-    while context.iteration(False):
-        pass
-
-
-def wait_for(condition, seconds=30.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump()
-        result = condition()
-        if result:
-            return result
-        time.sleep(0.05)
-    return condition()
-
-
-def children(accessible):
-    return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
-
-
-def descendants(accessible):
-    for child in children(accessible):
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 class LongSendTest(unittest.TestCase):
