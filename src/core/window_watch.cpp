@@ -21,7 +21,7 @@ void WindowWatch::form_changed(const std::string& ip, const std::string& netmask
         pre_look.reset();
         return;
     }
-    pre_look.emplace();
+    pre_look = PreLook{};
     pre_look->target = *target;
     pre_look->since = now();
     pre_look->generation = ++pre_look_generation;
