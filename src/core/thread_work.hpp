@@ -38,7 +38,9 @@ int leave_program(int status);
 
 // Runs `work` on a thread of its own and waits at most `limit` for its result:
 // nullopt when the limit passed first. The thread is then left to itself, with
-// everything it uses, and counts as running until it returns. Throws
+// everything it uses, and counts as running until it returns. A thread that handed its
+// result over is joined: what it holds until its very end (the C library's per-thread
+// state, which a failed dlsym fills) is gone before the program may end. Throws
 // std::system_error when no thread can be started.
 template <typename Result>
 std::optional<Result> run_within(std::chrono::milliseconds limit, std::function<Result()> work) {
@@ -48,7 +50,7 @@ std::optional<Result> run_within(std::chrono::milliseconds limit, std::function<
         std::optional<Result> result;
     };
     auto shared = std::make_shared<Shared>();
-    std::thread([shared, work = std::move(work), running = ThreadWork()]() mutable {
+    std::thread worker([shared, work = std::move(work), running = ThreadWork()]() mutable {
         std::optional<Result> result;
         {
             // The work, and everything it holds, ends before its result is handed
@@ -60,10 +62,14 @@ std::optional<Result> run_within(std::chrono::milliseconds limit, std::function<
         const std::lock_guard lock(shared->mutex);
         shared->result = std::move(result);
         shared->done.notify_one();
-    }).detach();
+    });
     std::unique_lock lock(shared->mutex);
     if (!shared->done.wait_for(lock, limit, [&] { return shared->result.has_value(); })) {
+        worker.detach();
         return std::nullopt;
     }
+    lock.unlock();
+    // Past its result the thread only returns.
+    worker.join();
     return std::move(shared->result);
 }
