@@ -24,7 +24,6 @@ NetworkNameBox::NetworkNameBox(Reader read_networks, QWidget* parent)
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    refresh();
 }
 
 QString NetworkNameBox::text() const {
@@ -40,7 +39,7 @@ NetworkNameBox::~NetworkNameBox() {
 }
 
 bool NetworkNameBox::is_refreshing() const {
-    return reading.is_running() || hold.is_waiting();
+    return !listed_once || reading.is_running() || hold.is_waiting();
 }
 
 void NetworkNameBox::showPopup() {
@@ -50,6 +49,7 @@ void NetworkNameBox::showPopup() {
 }
 
 void NetworkNameBox::show_networks(const std::vector<std::string>& names) {
+    listed_once = true;
     QStringList items;
     for (const std::string& name : names) {
         items << QString::fromStdString(name);

@@ -16,7 +16,8 @@ class NetworkNameBox : public QComboBox {
   public:
     using Reader = std::function<std::vector<SeenNetwork>()>;
 
-    // read_networks runs on a worker thread, at the start and each time the list opens.
+    // read_networks runs on a worker thread at each refresh() (the window's first one
+    // follows its first frame) and each time the list opens.
     NetworkNameBox(Reader read_networks, QWidget* parent);
     ~NetworkNameBox() override;
     NetworkNameBox(const NetworkNameBox&) = delete;
@@ -25,7 +26,8 @@ class NetworkNameBox : public QComboBox {
     QString text() const;
     // Reads the networks again unless a read is already running.
     void refresh();
-    // True from the start of a read until the list shows its names.
+    // True until the list shows its first reading, and from the start of each later
+    // one until the list shows its names.
     bool is_refreshing() const;
     // A reading came while the list was open, and waits for it to close.
     bool holds_a_reading() const { return hold.is_waiting(); }
@@ -38,5 +40,6 @@ class NetworkNameBox : public QComboBox {
 
     PopupHold<std::vector<std::string>> hold;
     BackgroundRead<std::vector<std::string>> reading;
+    bool listed_once = false;
     QObject* popup_watch;
 };

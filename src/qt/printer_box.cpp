@@ -27,7 +27,6 @@ PrinterBox::PrinterBox(Reader read_printers, Translate translate, QWidget* paren
           }
       })) {
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    refresh();
 }
 
 PrinterBox::~PrinterBox() {
@@ -56,7 +55,7 @@ void PrinterBox::refresh() {
 }
 
 bool PrinterBox::is_refreshing() const {
-    return reading.is_running() || hold.is_waiting();
+    return !listed_once || reading.is_running() || hold.is_waiting();
 }
 
 void PrinterBox::on_listed(std::function<void()> call) {
@@ -114,6 +113,7 @@ void PrinterBox::show_printers(const PrinterList& list) {
         setPlaceholderText(QString::fromStdString(
             *list.placeholder.source == '\0' ? "" : shown(list.placeholder, translate)));
     }
+    listed_once = true;
     // Outside the blocker, so that the window hears of the choice.
     setCurrentIndex(index ? static_cast<int>(*index) : -1);
     if (listed) {

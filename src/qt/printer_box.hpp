@@ -16,8 +16,9 @@ class PrinterBox : public QComboBox {
   public:
     using Reader = std::function<PrinterList()>;
 
-    // read_printers runs on a worker thread, at the start and each time the list opens;
-    // `translate` is the window's translation point, for the entries' names.
+    // read_printers runs on a worker thread at each refresh() (the window's first one
+    // follows its first frame) and each time the list opens; `translate` is the
+    // window's translation point, for the entries' names.
     PrinterBox(Reader read_printers, Translate translate, QWidget* parent);
     ~PrinterBox() override;
     PrinterBox(const PrinterBox&) = delete;
@@ -31,7 +32,8 @@ class PrinterBox : public QComboBox {
     // Reads the list again, unless a reading is running; one asked for meanwhile
     // follows it, so that a change during a reading is not missed.
     void refresh();
-    // True from the start of a reading until the list shows its entries.
+    // True until the list shows its first reading, and from the start of each later
+    // one until the list shows its entries.
     bool is_refreshing() const;
     // A reading came while the list was open, and waits for it to close.
     bool holds_a_reading() const { return hold.is_waiting(); }
@@ -55,5 +57,6 @@ class PrinterBox : public QComboBox {
     BackgroundRead<PrinterList> reading;
     // A refresh was asked for while a reading ran.
     bool read_again = false;
+    bool listed_once = false;
     QObject* popup_watch;
 };

@@ -12,11 +12,13 @@
 #include <thread>
 
 #include "accessibility_hooks.hpp"
+#include "after_first_frame.hpp"
 #include "close_during_send.hpp"
 #include "device_watch.hpp"
 #include "form_texts.hpp"
 #include "network_manager_networks.hpp"
 #include "network_name_box.hpp"
+#include "password_mask_style.hpp"
 #include "printer_box.hpp"
 #include "standard_streams.hpp"
 #include "status_line.hpp"
@@ -69,8 +71,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master)
     ssid_entry->setAccessibleName(ssid_label->text());
     password_entry = add_row(4, form_texts::password_label, password_label);
     password_entry->setEchoMode(QLineEdit::Password);
-    // Qt's own mask character is a bullet; the form shows one "*" per character.
-    password_entry->setStyleSheet("lineedit-password-character: 42");
+    PasswordMaskStyle::apply_to(password_entry);
     // Beside the passphrase, before the button in the Tab order; unchecked at every start.
     show_password_check = new QCheckBox(translated(form_texts::show_password), master);
     show_password_check->setObjectName("show_password_check");
@@ -96,7 +97,13 @@ WifiSettingTool::WifiSettingTool(QWidget* master)
         show_speed_row(printer && printer->kind == PrinterChoice::Kind::serial);
     });
     printer_box->on_listed([this] { flow.printers_listed(); });
-    new DeviceWatch(master, [this] { printer_box->refresh(); });
+    // The watch first, so that a printer plugged in during the first reading is read
+    // again.
+    after_first_frame(master, [this] {
+        new DeviceWatch(this->master, [this] { printer_box->refresh(); });
+        ssid_box->refresh();
+        printer_box->refresh();
+    });
 
     set_button = new QPushButton(translated(form_texts::set_button), master);
     set_button->setObjectName("set_button");

@@ -56,8 +56,14 @@ class NetworkNameBoxTest : public QObject {
         networks->set({{"Office", 40}, {"Shop", 80}, {"", 90}});
     }
 
-    void list_is_read_at_start_and_leaves_the_text_empty() {
+    // Read when told (the window tells it once its first frame is drawn): until the
+    // first reading shows, the box counts as being read.
+    void a_reading_fills_the_list_and_leaves_the_text_empty() {
         NetworkNameBox box(networks->reader(), nullptr);
+        QTest::qWait(50);
+        QCOMPARE(networks->reads.load(), 0);
+        QVERIFY(box.is_refreshing());
+        box.refresh();
         QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
         QCOMPARE(items_of(box), (QStringList{"Shop", "Office"}));
         // A list must not pick a network for the operator.
@@ -70,6 +76,7 @@ class NetworkNameBoxTest : public QObject {
     void opening_the_list_reads_it_again_and_shows_it_once_closed() {
         NetworkNameBox box(networks->reader(), nullptr);
         box.show();
+        box.refresh();
         QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
         networks->set({{"Kitchen", 30}, {"Office", 90}});
         box.showPopup();
@@ -92,6 +99,7 @@ class NetworkNameBoxTest : public QObject {
     void typed_text_survives_a_new_list() {
         NetworkNameBox box(networks->reader(), nullptr);
         box.show();
+        box.refresh();
         QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
         type_into(box.lineEdit(), "Caf");
         box.lineEdit()->setSelection(1, 2);
@@ -106,6 +114,7 @@ class NetworkNameBoxTest : public QObject {
     void typing_is_never_completed_nor_added_to_the_list() {
         NetworkNameBox box(networks->reader(), nullptr);
         box.show();
+        box.refresh();
         QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
         box.lineEdit()->setFocus();
         type_into(box.lineEdit(), "Off");
@@ -117,6 +126,7 @@ class NetworkNameBoxTest : public QObject {
 
     void picking_a_name_fills_in_the_text() {
         NetworkNameBox box(networks->reader(), nullptr);
+        box.refresh();
         QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
         type_into(box.lineEdit(), "typed");
         box.setCurrentIndex(1);

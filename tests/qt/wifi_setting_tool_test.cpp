@@ -69,6 +69,7 @@ class WifiSettingToolTest : public QObject {
     void an_address_sent_before_is_asked_about();
     void show_reveals_the_passphrase();
     void ssid_list_is_empty_without_network_manager();
+    void printers_are_read_once_the_window_is_drawn();
 
   private:
     FakeDriver driver;
@@ -521,6 +522,21 @@ void WifiSettingToolTest::ssid_list_is_empty_without_network_manager() {
     const ShownBox shown = window.click_and_dismiss_box();
     QVERIFY(!shown.shown);
     QCOMPARE(driver.function_names().size(), size_t{3});
+}
+
+void WifiSettingToolTest::printers_are_read_once_the_window_is_drawn() {
+    QWidget master;
+    WifiSettingTool tool(&master);
+    auto* printers = master.findChild<PrinterBox*>("printer_box");
+    // A reading started before the first frame would hold it back: none starts while
+    // the window has not been drawn, and the row counts as being read.
+    QTest::qWait(200);
+    QCOMPARE(printers->count(), 0);
+    QVERIFY(printers->is_refreshing());
+    master.show();
+    QVERIFY(QTest::qWaitFor([&] { return !printers->is_refreshing(); }, 20000));
+    // The maker's kind of library names no printer: its "USB" entry at least.
+    QVERIFY(printers->count() > 0);
 }
 
 QTEST_MAIN(WifiSettingToolTest)
