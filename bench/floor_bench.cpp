@@ -1,14 +1,17 @@
 // The program against its floors, in one run, the four alternating round by round:
 // - the window, started as people start it (the program with no arguments, which
-//   becomes the window program), against a bare Qt form of the same kinds of widgets
+//   loads its window), against a bare Qt form of the same kinds of widgets
 //   (bare_form.cpp): from the process's start to its window mapped on the display, and
 //   its resident memory once shown;
 // - the command line sending to one printer through the recording library, which
 //   returns at once, against a program that only sleeps the send's 100 ms pause
 //   (pause_only.cpp): from the process's start to its exit.
-// Prints the median of each and its ratio to the floor.
+// Prints the median of each, its ratio to the floor's median, and the median of the
+// rounds' own ratios (each against the floor measured next to it, which the machine's
+// drifts touch alike).
 //
-// usage: xvfb-run -a floor_bench [ROUNDS]   (7 rounds unless given, after one warm-up)
+// usage: xvfb-run -a dbus-run-session -- floor_bench [ROUNDS]
+//        (21 rounds unless given, after one warm-up; a session bus as on a desktop)
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -244,13 +247,17 @@ struct Series {
 void print(const Series& series) {
     const double program = median(series.program);
     const double floor = median(series.floor);
+    std::vector<double> paired;
+    for (std::size_t round = 0; round < series.program.size(); ++round) {
+        paired.push_back(series.program[round] / series.floor[round]);
+    }
     const auto [program_low, program_high] =
         std::minmax_element(series.program.begin(), series.program.end());
     const auto [floor_low, floor_high] =
         std::minmax_element(series.floor.begin(), series.floor.end());
-    std::printf("%-34s %8.1f %8.1f  x%.3f   (%s; program %.1f-%.1f, floor %.1f-%.1f)\n",
-                series.what, program, floor, program / floor, series.unit, *program_low,
-                *program_high, *floor_low, *floor_high);
+    std::printf("%-30s %8.1f %8.1f  x%.3f  x%.3f   (%s; program %.1f-%.1f, floor %.1f-%.1f)\n",
+                series.what, program, floor, program / floor, median(paired), series.unit,
+                *program_low, *program_high, *floor_low, *floor_high);
 }
 
 // The machine, for the table: cores and processor model.
@@ -266,8 +273,8 @@ std::string machine() {
     return std::to_string(std::thread::hardware_concurrency()) + " cores, " + model;
 }
 
-// The program, its window program and the recording library as Tavrolink.dll, side by
-// side in a folder of their own, as installed.
+// The program, its two halves and the recording library as Tavrolink.dll, side by side
+// in a folder of their own, as installed.
 class Installed {
   public:
     Installed() {
@@ -277,7 +284,9 @@ class Installed {
         }
         folder = pattern;
         fs::copy_file(PROGRAM, folder / "wifi-setting-tool");
-        fs::copy_file(WINDOW_PROGRAM, folder / fs::path(WINDOW_PROGRAM).filename());
+        for (const fs::path module : {COMMAND_LINE_MODULE, WINDOW_MODULE}) {
+            fs::copy_file(module, folder / module.filename());
+        }
         fs::copy_file(RECORDING_LIBRARY, folder / "Tavrolink.dll");
     }
     ~Installed() {
@@ -296,9 +305,17 @@ class Installed {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
     if (rounds < 1) {
         std::fprintf(stderr, "usage: %s [ROUNDS]\n", argv[0]);
+        return 2;
+    }
+    // Without a session bus every Qt program starts one of its own as it starts (its
+    // accessibility bridge asks for it), which no desktop makes it do.
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+        std::fprintf(stderr,
+                     "floor_bench: no session bus: run it under dbus-run-session, as "
+                     "on a desktop\n");
         return 2;
     }
     try {
@@ -328,7 +345,7 @@ int main(int argc, char* argv[]) {
         }
         std::printf("%s; median of %d rounds, alternating, after one warm-up\n", machine().c_str(),
                     rounds);
-        std::printf("%-34s %8s %8s  %s\n", "", "program", "floor", "ratio");
+        std::printf("%-30s %8s %8s  %-6s  %s\n", "", "program", "floor", "ratio", "paired");
         for (const Series* series : {&start, &memory, &command}) {
             print(*series);
         }

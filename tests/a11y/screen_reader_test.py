@@ -59,7 +59,8 @@ class ScreenReaderTest(unittest.TestCase):
         cls.folder = tempfile.mkdtemp()
         program = os.path.join(cls.folder, "wifi-setting-tool")
         shutil.copy(sys.argv[1], program)
-        shutil.copy(sys.argv[2], os.path.join(cls.folder, "Tavrolink.dll"))
+        shutil.copy(sys.argv[2], cls.folder)
+        shutil.copy(sys.argv[3], os.path.join(cls.folder, "Tavrolink.dll"))
         cls.log = os.path.join(cls.folder, "calls.log")
         environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                            QT_QPA_PLATFORM="xcb", TAVROLINK_FAKE_LOG=cls.log)

@@ -3,20 +3,24 @@
 # library: what reaches the library, the exit statuses, that bad input and a dry run
 # load no library, and that a driver library that does not return holds no run.
 #
-# usage: command_line_program_test.sh PROGRAM RECORDING_LIBRARY DEVICE_RECORDING_LIBRARY
-#                                    WINDOW_PROGRAM
-# (the device library can open a chosen USB printer, for a row of printers; the window
-# program is what PROGRAM becomes when started with no arguments)
+# usage: command_line_program_test.sh PROGRAM COMMAND_LINE_MODULE WINDOW_MODULE
+#                                    RECORDING_LIBRARY DEVICE_RECORDING_LIBRARY
+# (the program loads the command line or, started with no arguments, the window from
+# beside it; the device library can open a chosen USB printer, for a row of printers)
 set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$1" "$work/wifi-setting-tool"
-cp "$2" "$work/Tavrolink.dll"
-cp "$4" "$work/$(basename "$4")"
+# The program and its halves in FOLDER, with LIBRARY as its driver library.
+install_program() {
+  mkdir -p "$1"
+  cp "$launcher" "$1/wifi-setting-tool"
+  cp "$command_line_module" "$window_module" "$1/"
+  cp "$2" "$1/Tavrolink.dll"
+}
+launcher=$1 command_line_module=$2 window_module=$3
+install_program "$work" "$4"
 program="$work/wifi-setting-tool"
-mkdir "$work/row"
-cp "$1" "$work/row/wifi-setting-tool"
-cp "$3" "$work/row/Tavrolink.dll"
+install_program "$work/row" "$5"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export TAVROLINK_FAKE_LOG="$work/calls.log" TAVROLINK_FAKE_LOAD_MARK="$work/loaded"
 
@@ -135,18 +139,25 @@ for display in "" :4242; do
     "$work/err" || fail "no display ${display:-set}: $(cat "$work/err")"
   echo "ok: no display ${display:-set}"
 done
-# The window program is found beside the program, not on PATH or in the working
-# folder; without it, one line says what is missing.
+# The halves are loaded from beside the program, not found on PATH or in the working
+# folder; without them, one line says what is missing.
 mkdir "$work/alone" "$work/decoy"
-cp "$1" "$work/alone/wifi-setting-tool"
-cp "$work/$(basename "$4")" "$work/decoy/"
-status=0
-(cd "$work/decoy" && PATH="$work/decoy:$PATH" DISPLAY=:4242 "$work/alone/wifi-setting-tool") \
-  >"$work/out" 2>"$work/err" </dev/null || status=$?
-[ "$status" = 1 ] || fail "no window program: exit status $status: $(cat "$work/err")"
-[ "$(cat "$work/err")" = "wifi-setting-tool: cannot start the window, $work/alone/$(basename "$4"): No such file or directory" ] ||
-  fail "no window program: $(cat "$work/out" "$work/err")"
-echo "ok: no window program beside the program"
+cp "$launcher" "$work/alone/wifi-setting-tool"
+cp "$command_line_module" "$window_module" "$work/decoy/"
+for half in window "command line"; do
+  case $half in
+    window) arguments=() module=$window_module ;;
+    *) arguments=(--version) module=$command_line_module ;;
+  esac
+  status=0
+  (cd "$work/decoy" && PATH="$work/decoy:$PATH" DISPLAY=:4242 LD_LIBRARY_PATH="$work/decoy" \
+    "$work/alone/wifi-setting-tool" "${arguments[@]}") >"$work/out" 2>"$work/err" </dev/null ||
+    status=$?
+  [ "$status" = 1 ] || fail "no $half beside the program: exit status $status: $(cat "$work/err")"
+  [ "$(cat "$work/err")" = "wifi-setting-tool: cannot start the $half, $work/alone/$(basename "$module"): cannot open shared object file: No such file or directory" ] ||
+    fail "no $half beside the program: $(cat "$work/out" "$work/err")"
+  echo "ok: no $half beside the program"
+done
 
 # A write that takes 4 s is slow, not stuck: the default limit lets it finish.
 TAVROLINK_FAKE_WRITE_DELAY=4 run 'secret99\n' --ssid Shop --password-stdin

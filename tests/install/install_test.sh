@@ -39,8 +39,9 @@ click_through() {
 
 check_layout() {
   local root=$1
-  for file in lib/wifi-setting-tool/wifi-setting-tool lib/wifi-setting-tool/wifi-setting-tool-window \
-              lib/wifi-setting-tool/Tavrolink.dll \
+  for file in lib/wifi-setting-tool/wifi-setting-tool \
+              lib/wifi-setting-tool/wifi-setting-tool-command-line.so \
+              lib/wifi-setting-tool/wifi-setting-tool-window.so lib/wifi-setting-tool/Tavrolink.dll \
               share/applications/wifi-setting-tool.desktop \
               share/icons/hicolor/scalable/apps/wifi-setting-tool.svg \
               lib/udev/rules.d/70-wifi-setting-tool.rules; do
@@ -48,13 +49,17 @@ check_layout() {
   done
   [ "$(readlink "$root/bin/wifi-setting-tool")" = ../lib/wifi-setting-tool/wifi-setting-tool ] ||
     fail "$root/bin/wifi-setting-tool is not the relative link to the program"
-  # The program in bin runs the command line without Qt; only the window program,
-  # which it becomes with no arguments, links it.
-  if readelf -d "$root/lib/wifi-setting-tool/wifi-setting-tool" | grep -i 'NEEDED.*qt'; then
-    fail "$root/lib/wifi-setting-tool/wifi-setting-tool links Qt"
+  # The program in bin needs the C library alone; the command line it loads when given
+  # arguments needs no Qt; only the window, loaded when not, links it.
+  local app="$root/lib/wifi-setting-tool"
+  readelf -d "$app/wifi-setting-tool" | grep NEEDED >"$work/needed"
+  [ "$(grep -c . "$work/needed")" = 1 ] && grep -q 'NEEDED.*\[libc\.so\.6\]' "$work/needed" ||
+    fail "$app/wifi-setting-tool needs more than the C library: $(cat "$work/needed")"
+  if readelf -d "$app/wifi-setting-tool-command-line.so" | grep -i 'NEEDED.*qt'; then
+    fail "$app/wifi-setting-tool-command-line.so links Qt"
   fi
-  readelf -d "$root/lib/wifi-setting-tool/wifi-setting-tool-window" | grep -q 'NEEDED.*libQt6Widgets' ||
-    fail "$root/lib/wifi-setting-tool/wifi-setting-tool-window does not link Qt Widgets"
+  readelf -d "$app/wifi-setting-tool-window.so" | grep -q 'NEEDED.*libQt6Widgets' ||
+    fail "$app/wifi-setting-tool-window.so does not link Qt Widgets"
   desktop-file-validate "$root/share/applications/wifi-setting-tool.desktop"
   # The manual page renders and says what --help says.
   local page="$root/share/man/man1/wifi-setting-tool.1.gz"
@@ -92,7 +97,8 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >/dev/null
 deb=$(ls "$work"/deb/wifi-setting-tool_*_amd64.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' | sort > "$work/files.txt"
 for path in ./usr/bin/wifi-setting-tool ./usr/lib/wifi-setting-tool/wifi-setting-tool \
-            ./usr/lib/wifi-setting-tool/wifi-setting-tool-window \
+            ./usr/lib/wifi-setting-tool/wifi-setting-tool-command-line.so \
+            ./usr/lib/wifi-setting-tool/wifi-setting-tool-window.so \
             ./usr/lib/wifi-setting-tool/Tavrolink.dll \
             ./usr/share/applications/wifi-setting-tool.desktop \
             ./usr/share/icons/hicolor/scalable/apps/wifi-setting-tool.svg \
@@ -133,8 +139,9 @@ description=$(dpkg-deb -f "$deb" Description)
 root="$work/root"
 dpkg -x "$deb" "$root"
 check_layout "$root/usr"
-for binary in lib/wifi-setting-tool/wifi-setting-tool lib/wifi-setting-tool/wifi-setting-tool-window \
-              lib/wifi-setting-tool/Tavrolink.dll; do
+for binary in lib/wifi-setting-tool/wifi-setting-tool \
+              lib/wifi-setting-tool/wifi-setting-tool-command-line.so \
+              lib/wifi-setting-tool/wifi-setting-tool-window.so lib/wifi-setting-tool/Tavrolink.dll; do
   if readelf -S "$root/usr/$binary" | grep -q -e '\.debug_info' -e '\.symtab'; then
     fail "$binary in the package is not stripped"
   fi

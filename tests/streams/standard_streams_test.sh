@@ -3,13 +3,15 @@
 # reader has gone: a click must still run the whole cycle (open, write, close) through
 # the recording library, and closing the window must end the program normally.
 #
-# usage: standard_streams_test.sh PROGRAM RECORDING_LIBRARY   (run under xvfb-run)
+# usage: standard_streams_test.sh PROGRAM WINDOW_MODULE RECORDING_LIBRARY
+#        (run under xvfb-run)
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$1" "$work/wifi-setting-tool"
-cp "$2" "$work/Tavrolink.dll"
+cp "$2" "$work/"
+cp "$3" "$work/Tavrolink.dll"
 export TAVROLINK_FAKE_LOG="$work/calls.log"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -1,6 +1,5 @@
-// The settings tool's window on Linux, closed to quit. The program people start
-// (src/cli/main_linux.cpp) runs the command line itself and becomes this one when
-// given no arguments; this one takes none.
+// The settings tool's window on Linux, closed to quit: the module the program people
+// start (src/cli/launcher_linux.cpp) loads and runs when given no arguments.
 #include <QApplication>
 #include <QWidget>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "command_line_options.hpp"
+#include "program_module.hpp"
 #include "run_command_line.hpp"
 #include "standard_streams.hpp"
 #include "thread_work.hpp"
@@ -37,14 +37,9 @@ void hold_start_message(QtMsgType type, const QMessageLogContext&, const QString
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int wifi_setting_tool_main(int argc, char* argv[]) {
     // Before Qt opens its display connection, which could take a closed descriptor.
     prepare_standard_streams();
-    if (argc > 1) {
-        std::cerr << program_name << ": the window takes no arguments; the command line is "
-                  << program_name << " --help" << std::endl;
-        return exit_usage;
-    }
     const QtMessageHandler qt_handler = qInstallMessageHandler(hold_start_message);
     QApplication application(argc, argv);
     qInstallMessageHandler(qt_handler);

@@ -1,0 +1,14 @@
+// The command line as the Linux program runs it when given arguments: needs no display
+// and loads no window toolkit.
+#include <string>
+#include <vector>
+
+#include "program_module.hpp"
+#include "run_command_line.hpp"
+#include "standard_streams.hpp"
+#include "thread_work.hpp"
+
+int wifi_setting_tool_main(int argc, char* argv[]) {
+    prepare_standard_streams();
+    return leave_program(run_command_line(std::vector<std::string>(argv + 1, argv + argc)));
+}
