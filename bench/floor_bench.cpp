@@ -47,6 +47,16 @@ constexpr auto window_limit = std::chrono::seconds(20);
 // and the kernel still clear up after the one before.
 constexpr auto quiet_time = std::chrono::milliseconds(300);
 
+// The pause, spent busy: a virtual machine's processor left idle for it runs the next
+// few tens of milliseconds at up to half its speed (seen here: a fixed loop of 10 ms
+// takes 15 ms after 300 ms of sleep), which would make each start's time a matter of
+// how deeply the processor slept.
+void pause_busy() {
+    const Clock::time_point end = Clock::now() + quiet_time;
+    while (Clock::now() < end) {
+    }
+}
+
 double milliseconds_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -193,7 +203,7 @@ struct WindowStart {
 };
 
 WindowStart start_window(Display& display, const std::string& program) {
-    std::this_thread::sleep_for(quiet_time);
+    pause_busy();
     const Clock::time_point started = Clock::now();
     const pid_t child = start({program});
     if (!display.wait_for_map(child, started + window_limit)) {
@@ -219,7 +229,7 @@ double run_to_exit(const std::vector<std::string>& arguments, const std::string&
         throw std::runtime_error("cannot write the program's input");
     }
     close(pipe_ends[1]);
-    std::this_thread::sleep_for(quiet_time);
+    pause_busy();
     const Clock::time_point started = Clock::now();
     const pid_t child = start(arguments, pipe_ends[0]);
     const int status = wait_for(child);

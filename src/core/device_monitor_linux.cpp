@@ -1,39 +1,43 @@
 // udev's announcements after its rules have run (the "udev" source, not the
 // kernel's), so that a printer's node and its access rights are in place when the
 // list is read again.
-#include <libudev.h>
-
+#include "device_libraries_linux.hpp"
 #include "device_monitor.hpp"
 
 struct DeviceMonitor::Connection {
+    const Libudev* udev = libudev();
     struct udev* context = nullptr;
     udev_monitor* monitor = nullptr;
 
     ~Connection() {
         if (monitor != nullptr) {
-            udev_monitor_unref(monitor);
+            udev->monitor_unref(monitor);
         }
         if (context != nullptr) {
-            udev_unref(context);
+            udev->unref(context);
         }
     }
 
     // What the printer list is made of: USB devices (a printer no kernel driver
     // holds), the printer class driver's nodes, serial ports.
     bool listen() {
-        context = udev_new();
-        monitor = context != nullptr ? udev_monitor_new_from_netlink(context, "udev") : nullptr;
+        if (udev == nullptr) {
+            return false;
+        }
+        context = udev->new_context();
+        monitor = context != nullptr ? udev->monitor_new_from_netlink(context, "udev") : nullptr;
         return monitor != nullptr &&
-               udev_monitor_filter_add_match_subsystem_devtype(monitor, "usb", "usb_device") >= 0 &&
-               udev_monitor_filter_add_match_subsystem_devtype(monitor, "usbmisc", nullptr) >= 0 &&
-               udev_monitor_filter_add_match_subsystem_devtype(monitor, "tty", nullptr) >= 0 &&
-               udev_monitor_enable_receiving(monitor) >= 0;
+               udev->monitor_filter_add_match_subsystem_devtype(monitor, "usb", "usb_device") >=
+                   0 &&
+               udev->monitor_filter_add_match_subsystem_devtype(monitor, "usbmisc", nullptr) >= 0 &&
+               udev->monitor_filter_add_match_subsystem_devtype(monitor, "tty", nullptr) >= 0 &&
+               udev->monitor_enable_receiving(monitor) >= 0;
     }
 };
 
 DeviceMonitor::DeviceMonitor() : connection(std::make_unique<Connection>()) {
     if (!connection->listen() && connection->monitor != nullptr) {
-        udev_monitor_unref(connection->monitor);
+        connection->udev->monitor_unref(connection->monitor);
         connection->monitor = nullptr;
     }
 }
@@ -41,7 +45,8 @@ DeviceMonitor::DeviceMonitor() : connection(std::make_unique<Connection>()) {
 DeviceMonitor::~DeviceMonitor() = default;
 
 int DeviceMonitor::descriptor() const {
-    return connection->monitor != nullptr ? udev_monitor_get_fd(connection->monitor) : -1;
+    return connection->monitor != nullptr ? connection->udev->monitor_get_fd(connection->monitor)
+                                          : -1;
 }
 
 bool DeviceMonitor::take_changes() {
@@ -50,9 +55,9 @@ bool DeviceMonitor::take_changes() {
     }
     // The monitor's socket does not block: this ends when nothing more is waiting.
     bool changed = false;
-    while (udev_device* device = udev_monitor_receive_device(connection->monitor)) {
+    while (udev_device* device = connection->udev->monitor_receive_device(connection->monitor)) {
         changed = true;
-        udev_device_unref(device);
+        connection->udev->device_unref(device);
     }
     return changed;
 }

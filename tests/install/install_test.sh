@@ -118,6 +118,7 @@ for script in postinst postrm; do
   sh -n "$work/control/$script" || fail "$script is no shell script"
 done
 [[ $(dpkg-deb -f "$deb" Depends) == *libusb-1.0-0* ]] || fail "no libusb in Depends"
+[[ $(dpkg-deb -f "$deb" Depends) == *libudev1* ]] || fail "no libudev in Depends"
 # Read whole before matching: with pipefail, grep -q stopping early would fail the pipe.
 [ "$(dpkg-deb -f "$deb" Package)" = wifi-setting-tool ] || fail "wrong package name"
 # The Chinese fonts are suggested, not pulled onto every machine.
