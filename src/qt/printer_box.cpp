@@ -9,25 +9,17 @@
 PrinterBox::PrinterBox(Reader read_printers, Translate translate, QWidget* parent)
     : QComboBox(parent),
       translate(std::move(translate)),
-      reading(this, std::move(read_printers),
-              [this](const PrinterList& list) {
-                  if (read_again) {
-                      // What came may be from before the change: read once more.
-                      read_again = false;
-                      reading.start();
-                      return;
-                  }
-                  if (const auto shown_now = hold.arrived(list)) {
-                      show_printers(*shown_now);
-                  }
-              }),
-      popup_watch(when_popup_closes(this, [this] {
-          if (const auto waited = hold.popup_hidden()) {
-              show_printers(*waited);
+      reading(this, std::move(read_printers), [this](const PrinterList& list) {
+          if (read_again) {
+              // What came may be from before the change: read once more.
+              read_again = false;
+              reading.start();
+              return;
           }
-      })) {
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
-}
+          if (const auto shown_now = hold.arrived(list)) {
+              show_printers(*shown_now);
+          }
+      }) {}
 
 PrinterBox::~PrinterBox() {
     delete popup_watch;
@@ -69,6 +61,15 @@ void PrinterBox::showPopup() {
         hold.popup_shown();
     }
     refresh();
+    // Heard of from the first opening on: asking for the popup makes it, which the
+    // window's first frame need not wait for.
+    if (popup_watch == nullptr) {
+        popup_watch = when_popup_closes(this, [this] {
+            if (const auto waited = hold.popup_hidden()) {
+                show_printers(*waited);
+            }
+        });
+    }
     QComboBox::showPopup();
 }
 
@@ -104,6 +105,9 @@ void PrinterBox::show_printers(const PrinterList& list) {
         labels << QString::fromStdString(shown_label(entry, translate));
     }
     entries = list.entries;
+    // Only from the first list on: the policy makes the popup, which the window's
+    // first frame need not wait for.
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     {
         const QSignalBlocker quiet(this);
         clear();

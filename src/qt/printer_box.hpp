@@ -58,5 +58,5 @@ class PrinterBox : public QComboBox {
     // A refresh was asked for while a reading ran.
     bool read_again = false;
     bool listed_once = false;
-    QObject* popup_watch;
+    QObject* popup_watch = nullptr;
 };

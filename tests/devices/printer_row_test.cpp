@@ -3,6 +3,7 @@
 // Before Qt, whose "signals" keyword the GLib headers use as a name.
 #include "mock_devices.hpp"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QTemporaryFile>
 #include <QTest>
@@ -149,6 +150,33 @@ class PrinterRowTest : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return window.printer_box()->count() == 1; }, 20000));
         QCOMPARE(items_of(window.printer_box()), QStringList{"USB: Acme Receipt 80 (lp0)"});
         QCOMPARE(window.printer_box()->currentIndex(), 0);
+    }
+
+    // Re-sorted under the pointer, the list would let a click pick a neighbour: a
+    // printer plugged in while the list is open shows once it has closed, however it
+    // closes.
+    void a_reading_waits_while_the_list_is_open() {
+        devices->add_usb_printer("lp0", "1-1:1.0", "MFG:Acme;MDL:Receipt 80;");
+        WindowFixture window;
+        PrinterBox* box = window.printer_box();
+        for (const bool closed_by_qt : {false, true}) {
+            const QStringList before = items_of(box);
+            box->showPopup();
+            devices->add_usb_printer(closed_by_qt ? "lp2" : "lp1",
+                                     closed_by_qt ? "1-3:1.0" : "1-2:1.0", "");
+            // A reading takes milliseconds: in two seconds the new printer would show.
+            QTest::qWait(2000);
+            QCOMPARE(items_of(box), before);
+            QVERIFY(box->holds_a_reading());
+            if (closed_by_qt) {
+                // The window losing the focus: Qt closes the popup without hidePopup.
+                box->view()->window()->close();
+            } else {
+                box->hidePopup();
+            }
+            QVERIFY(QTest::qWaitFor([&] { return box->count() == before.size() + 1; }, 20000));
+            QVERIFY(!box->holds_a_reading());
+        }
     }
 
     // Printer A (serial number A1) got 192.168.1.100; then it was unplugged and B, the
