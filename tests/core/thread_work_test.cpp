@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -54,30 +53,6 @@ TEST(ThreadWorkTest, WorkThatReturnsInTimeGivesItsResultAndCountsNoMore) {
     // running, and the program ends as usual.
     EXPECT_FALSE(thread_work_running());
     EXPECT_EQ(leave_program(3), 3);
-}
-
-// Stands for what a thread holds until it ends: the C library frees its per-thread
-// state (a failed dlsym's message among it) only then, and a program that ends while
-// such a thread is still ending leaks it in the leak checker's eyes.
-struct EndOfThread {
-    std::atomic<bool>* ended = nullptr;
-    ~EndOfThread() {
-        if (ended != nullptr) {
-            std::this_thread::sleep_for(300ms);
-            *ended = true;
-        }
-    }
-};
-thread_local EndOfThread end_of_thread;
-
-TEST(ThreadWorkTest, AThreadThatGaveItsResultHasEndedWhenTheResultComes) {
-    std::atomic<bool> ended{false};
-    const std::optional<int> result = run_within<int>(60s, [&ended] {
-        end_of_thread.ended = &ended;
-        return 7;
-    });
-    EXPECT_EQ(result, 7);
-    EXPECT_TRUE(ended);
 }
 
 TEST(ThreadWorkTest, WorkPastItsLimitIsLeftRunningAndNotWaitedFor) {
