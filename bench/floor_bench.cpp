@@ -11,7 +11,7 @@
 // drifts touch alike).
 //
 // usage: xvfb-run -a dbus-run-session -- floor_bench [ROUNDS]
-//        (21 rounds unless given, after one warm-up; a session bus as on a desktop)
+//        (61 rounds unless given, after one warm-up; a session bus as on a desktop)
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -315,7 +315,7 @@ class Installed {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 61;
     if (rounds < 1) {
         std::fprintf(stderr, "usage: %s [ROUNDS]\n", argv[0]);
         return 2;
