@@ -43,7 +43,11 @@ bool NetworkNameBox::is_refreshing() const {
 }
 
 void NetworkNameBox::showPopup() {
-    hold.popup_shown();
+    // Qt opens no popup for an empty list, and would never say that it closed: with
+    // nothing listed there is nothing to keep still, and the reading shows at once.
+    if (count() > 0) {
+        hold.popup_shown();
+    }
     refresh();
     QComboBox::showPopup();
 }

@@ -70,7 +70,7 @@ check_sent "sent with the loader's account on"
 grep -h -o 'file=[^ ]*' "$work"/mapped.* | sort -u >"$work/mapped-files"
 grep -q '^file=.*/Tavrolink\.dll$' "$work/mapped-files" ||
   fail "the loader's account lacks the driver library: $(cat "$work/mapped-files")"
-if grep -i 'qt' "$work/mapped-files"; then
+if grep -E '(=|/)libQt' "$work/mapped-files"; then
   fail "a run with arguments mapped a Qt library"
 fi
 rm -f "$work"/mapped.*

@@ -96,6 +96,22 @@ class NetworkNameBoxTest : public QObject {
         QCOMPARE(items_of(box), QStringList{"Cellar"});
     }
 
+    // Qt opens no popup for an empty list, and never says it closed: opening one holds
+    // no reading back, or no list would ever show.
+    void opening_an_empty_list_holds_no_reading() {
+        networks->set({});
+        NetworkNameBox box(networks->reader(), nullptr);
+        box.show();
+        box.refresh();
+        QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
+        QCOMPARE(box.count(), 0);
+        networks->set({{"Office", 40}});
+        box.showPopup();
+        QVERIFY(QTest::qWaitFor([&] { return !box.is_refreshing(); }));
+        QCOMPARE(items_of(box), QStringList{"Office"});
+        QVERIFY(!box.holds_a_reading());
+    }
+
     void typed_text_survives_a_new_list() {
         NetworkNameBox box(networks->reader(), nullptr);
         box.show();
