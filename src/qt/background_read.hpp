@@ -20,6 +20,7 @@ class BackgroundRead {
         QObject::connect(&watcher_, &QFutureWatcher<Result>::finished, context,
                          [this, show = std::move(show)] {
                              running_ = false;
+                             delivered_ = true;
                              show(watcher_.result());
                          });
     }
@@ -42,9 +43,13 @@ class BackgroundRead {
 
     // From the start of a reading until its result has been shown.
     bool is_running() const { return running_; }
+    // Until a first reading has been shown, and from the start of each later one until
+    // its result has been.
+    bool awaits_result() const { return running_ || !delivered_; }
 
   private:
     std::function<Result()> read_;
     QFutureWatcher<Result> watcher_;
     bool running_ = false;
+    bool delivered_ = false;
 };

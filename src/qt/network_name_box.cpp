@@ -39,7 +39,7 @@ NetworkNameBox::~NetworkNameBox() {
 }
 
 bool NetworkNameBox::is_refreshing() const {
-    return !listed_once || reading.is_running() || hold.is_waiting();
+    return reading.awaits_result() || hold.is_waiting();
 }
 
 void NetworkNameBox::showPopup() {
@@ -53,7 +53,6 @@ void NetworkNameBox::showPopup() {
 }
 
 void NetworkNameBox::show_networks(const std::vector<std::string>& names) {
-    listed_once = true;
     QStringList items;
     for (const std::string& name : names) {
         items << QString::fromStdString(name);

@@ -40,6 +40,5 @@ class NetworkNameBox : public QComboBox {
 
     PopupHold<std::vector<std::string>> hold;
     BackgroundRead<std::vector<std::string>> reading;
-    bool listed_once = false;
     QObject* popup_watch;
 };

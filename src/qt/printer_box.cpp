@@ -47,7 +47,7 @@ void PrinterBox::refresh() {
 }
 
 bool PrinterBox::is_refreshing() const {
-    return !listed_once || reading.is_running() || hold.is_waiting();
+    return reading.awaits_result() || hold.is_waiting();
 }
 
 void PrinterBox::on_listed(std::function<void()> call) {
@@ -117,7 +117,6 @@ void PrinterBox::show_printers(const PrinterList& list) {
         setPlaceholderText(QString::fromStdString(
             *list.placeholder.source == '\0' ? "" : shown(list.placeholder, translate)));
     }
-    listed_once = true;
     // Outside the blocker, so that the window hears of the choice.
     setCurrentIndex(index ? static_cast<int>(*index) : -1);
     if (listed) {

@@ -57,6 +57,5 @@ class PrinterBox : public QComboBox {
     BackgroundRead<PrinterList> reading;
     // A refresh was asked for while a reading ran.
     bool read_again = false;
-    bool listed_once = false;
     QObject* popup_watch = nullptr;
 };
