@@ -20,6 +20,17 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The last of what the window was shown or the driver was asked: a list left empty by
+// a fault fails here, instead of being read past its end.
+template <typename Item>
+Item last(const std::vector<Item>& items) {
+    if (items.empty()) {
+        ADD_FAILURE() << "the list is empty";
+        return Item{};
+    }
+    return items.back();
+}
+
 // A window that holds the form's values and the printer row as the test sets them,
 // answers questions from a script, and notes everything the flow asks of it.
 class ScriptedWindow : public SettingsView {
@@ -294,9 +305,9 @@ TEST_F(ClickFlowTest, ACloseDuringASendWaitsForItsOutcome) {
     window.finish_send(flow);
     // The outcome is shown, the printer has seen its close, then the window closes once.
     ASSERT_FALSE(window.statuses.empty());
-    EXPECT_EQ(window.statuses.back().rfind("Sent to the printer at ", 0), 0u);
+    EXPECT_EQ(last(window.statuses).rfind("Sent to the printer at ", 0), 0u);
     ASSERT_FALSE(driver.function_names().empty());
-    EXPECT_EQ(driver.function_names().back(), "uniClose");
+    EXPECT_EQ(last(driver.function_names()), "uniClose");
     EXPECT_EQ(window.closes, 1);
     EXPECT_TRUE(flow.may_close());
 }
@@ -311,7 +322,7 @@ TEST_F(ClickFlowTest, ALongSendCountsItsSeconds) {
     flow.tick();
     EXPECT_EQ(window.statuses, std::vector<std::string>{"Sending\u2026"});
     EXPECT_TRUE(window.progress.empty());
-    EXPECT_EQ(window.ticks.back(), 500ms);
+    EXPECT_EQ(last(window.ticks), 500ms);
 
     // From 2 s on, each full second, and the next tick when the next one is full: a
     // count that screen readers are not told of each second (they heard "Sending…").
@@ -322,24 +333,24 @@ TEST_F(ClickFlowTest, ALongSendCountsItsSeconds) {
     for (const auto& [step, status] : steps) {
         now += step;
         flow.tick();
-        EXPECT_EQ(window.progress.back(), status);
+        EXPECT_EQ(last(window.progress), status);
     }
     EXPECT_EQ(window.statuses, std::vector<std::string>{"Sending\u2026"});
-    EXPECT_EQ(window.ticks.back(), 750ms);
+    EXPECT_EQ(last(window.ticks), 750ms);
     // Within the same second nothing is shown again.
     const std::size_t shown = window.progress.size();
     now += 500ms;
     flow.tick();
     EXPECT_EQ(window.progress.size(), shown);
-    EXPECT_EQ(window.ticks.back(), 250ms);
+    EXPECT_EQ(last(window.ticks), 250ms);
 
     // The outcome replaces the count, and a tick after it does nothing.
     window.finish_send(flow);
-    EXPECT_EQ(window.statuses.back().rfind("Sent to the printer at ", 0), 0u);
+    EXPECT_EQ(last(window.statuses).rfind("Sent to the printer at ", 0), 0u);
     const std::size_t ticks = window.ticks.size();
     now += 1s;
     flow.tick();
-    EXPECT_EQ(window.statuses.back().rfind("Sent to the printer at ", 0), 0u);
+    EXPECT_EQ(last(window.statuses).rfind("Sent to the printer at ", 0), 0u);
     EXPECT_EQ(window.ticks.size(), ticks);
 
     // The next send (to the next printer of a row) counts from its own start.
@@ -347,7 +358,7 @@ TEST_F(ClickFlowTest, ALongSendCountsItsSeconds) {
     flow.click();
     now += 2s;
     flow.tick();
-    EXPECT_EQ(window.progress.back(), "Sending\u2026 2 s");
+    EXPECT_EQ(last(window.progress), "Sending\u2026 2 s");
 }
 
 // A close during the first seconds of a send waits for it, as any close during a
@@ -358,7 +369,7 @@ TEST_F(ClickFlowTest, ACloseEarlyInASendClosesOnceItEnds) {
     EXPECT_FALSE(flow.may_close());
     now += 10s;
     flow.tick();
-    EXPECT_EQ(window.progress.back(), "Sending\u2026 11 s");
+    EXPECT_EQ(last(window.progress), "Sending\u2026 11 s");
     EXPECT_TRUE(window.questions.empty());
     EXPECT_EQ(window.closes, 0);
     window.finish_send(flow);
@@ -395,7 +406,7 @@ TEST_F(ClickFlowTest, NoKeepsTheWindowAndShowsTheLateOutcome) {
     EXPECT_EQ(window.program_ends, 0);
 
     window.finish_send(flow);
-    EXPECT_EQ(window.statuses.back().rfind("Sent to the printer at ", 0), 0u);
+    EXPECT_EQ(last(window.statuses).rfind("Sent to the printer at ", 0), 0u);
     EXPECT_EQ(driver.function_names(),
               (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
     EXPECT_EQ(window.closes, 0);
@@ -433,7 +444,7 @@ TEST_F(ClickFlowTest, WhatHappensWhileTheQuestionShows) {
         EXPECT_EQ(window.questions.size(), 1u);
         EXPECT_EQ(window.program_ends, 0);
         EXPECT_EQ(window.closes, 0);
-        EXPECT_EQ(window.statuses.back().rfind("Sent to the printer at ", 0), 0u);
+        EXPECT_EQ(last(window.statuses).rfind("Sent to the printer at ", 0), 0u);
     }
 }
 
@@ -442,7 +453,7 @@ TEST_F(ClickFlowTest, ASendWhoseWriteIsRefusedSaysWhy) {
     flow.click();
     window.finish_send(flow);
     ASSERT_FALSE(window.statuses.empty());
-    EXPECT_EQ(window.statuses.back(),
+    EXPECT_EQ(last(window.statuses),
               "Not sent: the printer did not take the settings (is it connected and switched on?)");
     EXPECT_EQ(window.busy, false);
     EXPECT_EQ(output.out().find("Send succeed"), std::string::npos);
@@ -458,7 +469,7 @@ TEST_F(ClickFlowTest, TheStatusNamesTheAddressSent) {
     flow.click();
     window.finish_send(flow);
     ASSERT_FALSE(window.statuses.empty());
-    const std::string& status = window.statuses.back();
+    const std::string& status = last(window.statuses);
     EXPECT_EQ(status.rfind("Sent to the printer at ", 0), 0u) << status;
     EXPECT_EQ(status.substr(status.size() - 16), " (192.168.1.57).") << status;
 }
@@ -565,7 +576,7 @@ TEST_F(ClickFlowTest, OnlyAnAddressThatReachedAPrinterIsRemembered) {
     flow.click();
     window.finish_send(flow);
     ASSERT_FALSE(window.statuses.empty());
-    EXPECT_EQ(window.statuses.back(),
+    EXPECT_EQ(last(window.statuses),
               "Not sent: the printer did not take the settings (is it connected and switched on?)");
 
     driver.reset();
@@ -587,7 +598,7 @@ TEST_F(ClickFlowTest, EveryTextShownGoesThroughTheTranslationPoint) {
     window.printer.reset();
     flow.click();
     ASSERT_FALSE(window.errors.empty());
-    EXPECT_EQ(window.errors.back(), "\u00abPlease choose the printer!\u00bb");
+    EXPECT_EQ(last(window.errors), "\u00abPlease choose the printer!\u00bb");
 
     window.printer = usb_printer("lp0", "");
     window.printer->name = {"USB: %1 (%2)", {"Acme Receipt 80", "lp0"}};
@@ -599,19 +610,19 @@ TEST_F(ClickFlowTest, EveryTextShownGoesThroughTheTranslationPoint) {
               "\u00abCheck the settings\u00bb|\u00abGateway: 10.0.0.1 is not in the printer's "
               "network 192.168.1.0/24.\u00bb\n\n\u00abSend anyway?\u00bb");
     ASSERT_FALSE(window.statuses.empty());
-    EXPECT_EQ(window.statuses.back(), "\u00abSending\u2026\u00bb");
+    EXPECT_EQ(last(window.statuses), "\u00abSending\u2026\u00bb");
     now += 3s;
     flow.tick();
     ASSERT_FALSE(window.progress.empty());
-    EXPECT_EQ(window.progress.back(), "\u00abSending\u2026 3 s\u00bb");
+    EXPECT_EQ(last(window.progress), "\u00abSending\u2026 3 s\u00bb");
     window.answers = {false};
     flow.may_close();
-    EXPECT_EQ(window.questions.back(),
+    EXPECT_EQ(last(window.questions),
               "\u00abStill sending\u00bb|\u00abThe printer has not finished taking the settings "
               "(for 3 s). Close anyway? The settings may not have reached it.\u00bb");
     window.finish_send(flow);
     ASSERT_FALSE(window.statuses.empty());
-    const std::string& status = window.statuses.back();
+    const std::string& status = last(window.statuses);
     EXPECT_EQ(status.rfind("\u00abSent to the printer at ", 0), 0u) << status;
     EXPECT_EQ(status.substr(status.size() - 19), " (192.168.1.100).\u00bb") << status;
     EXPECT_NE(driver.calls()[1].bytes.find("WLAN SSID \"Office\"\r\n"), std::string::npos);
@@ -633,7 +644,7 @@ TEST_F(ClickFlowTest, EveryTextShownGoesThroughTheTranslationPoint) {
     flow.click();
     window.finish_send(flow);
     ASSERT_FALSE(window.statuses.empty());
-    EXPECT_EQ(window.statuses.back(),
+    EXPECT_EQ(last(window.statuses),
               "\u00abNot sent: \u00abthe printer did not take the settings (is it connected and "
               "switched on?)\u00bb\u00bb");
 }
@@ -696,13 +707,13 @@ TEST_F(WatchFlowTest, TheStatusLineFollowsThePrinterUntilItAnswers) {
         ASSERT_EQ(window.looks.size(), 1u);
         window.answer_look(LookResult::silent);
         ASSERT_TRUE(window.wake(flow));
-        EXPECT_EQ(window.progress.back(),
+        EXPECT_EQ(last(window.progress),
                   sent_line + "\nWaiting for 192.168.1.100 to answer on the network… " +
                       std::to_string(second) + " s");
     }
     window.now += std::chrono::milliseconds(400);
     window.answer_look(LookResult::answered);
-    EXPECT_EQ(window.statuses.back(),
+    EXPECT_EQ(last(window.statuses),
               sent_line + "\n192.168.1.100 answers on the network (3 s after the send).");
     EXPECT_FALSE(flow.is_watching());
     // Only the start and the end are announced; the seconds are not.
@@ -722,11 +733,11 @@ TEST_F(WatchFlowTest, APrinterThatNeverAnswersIsGivenUpAtTheLimit) {
         ASSERT_TRUE(window.wake(flow));
     }
     EXPECT_EQ(looks, 5);
-    EXPECT_NE(window.statuses.back().find(
-                  "\n192.168.1.100 did not answer within 5 s: check the network name and "
-                  "passphrase; some printers join only after they are switched off and on."),
+    EXPECT_NE(last(window.statuses)
+                  .find("\n192.168.1.100 did not answer within 5 s: check the network name and "
+                        "passphrase; some printers join only after they are switched off and on."),
               std::string::npos)
-        << window.statuses.back();
+        << last(window.statuses);
 }
 
 TEST_F(WatchFlowTest, SomethingAnsweringBeforeTheSendIsAskedAboutAndNotWatched) {
@@ -748,9 +759,9 @@ TEST_F(WatchFlowTest, SomethingAnsweringBeforeTheSendIsAskedAboutAndNotWatched) 
     window.finish_send(flow);
     EXPECT_TRUE(window.looks.empty());
     EXPECT_FALSE(flow.is_watching());
-    EXPECT_NE(window.statuses.back().find(
-                  "\nSomething already answered at 192.168.1.100 before the send, so this "
-                  "computer cannot tell the printer from it and does not watch for it."),
+    EXPECT_NE(last(window.statuses)
+                  .find("\nSomething already answered at 192.168.1.100 before the send, so this "
+                        "computer cannot tell the printer from it and does not watch for it."),
               std::string::npos);
 }
 
@@ -771,10 +782,11 @@ TEST_F(WatchFlowTest, TheSamePrinterSetUpAgainIsNotAskedAbout) {
     window.finish_send(flow);
     EXPECT_FALSE(flow.is_watching());
     EXPECT_TRUE(window.looks.empty());
-    EXPECT_NE(window.statuses.back().find("\nSomething already answered at 192.168.1.100 "
-                                          "before the send"),
+    EXPECT_NE(last(window.statuses)
+                  .find("\nSomething already answered at 192.168.1.100 "
+                        "before the send"),
               std::string::npos)
-        << window.statuses.back();
+        << last(window.statuses);
 }
 
 TEST_F(WatchFlowTest, AClickWaitsForTheLookAtItsAddress) {
@@ -819,7 +831,7 @@ TEST_F(WatchFlowTest, OffTheNetworkTheStatusLineSaysSoOnce) {
     settle_and_look(LookResult::off_network);
     send();
     window.answer_look(LookResult::off_network);
-    EXPECT_EQ(window.statuses.back().substr(window.statuses.back().find('\n') + 1),
+    EXPECT_EQ(last(window.statuses).substr(last(window.statuses).find('\n') + 1),
               "This computer is not on 192.168.1.0/24 and cannot see whether the printer joins.");
     EXPECT_FALSE(flow.is_watching());
     EXPECT_FALSE(window.wake(flow) && !window.looks.empty());
@@ -840,7 +852,7 @@ TEST_F(WatchFlowTest, ANewSendEndsTheWatchAtOnce) {
     EXPECT_FALSE(flow.is_watching());
     // The look at .100 comes back late: forgotten.
     window.answer_look(LookResult::answered);
-    EXPECT_EQ(window.statuses.back(), form_texts::sending);
+    EXPECT_EQ(last(window.statuses), form_texts::sending);
     EXPECT_FALSE(window.wake_at && window.wake(flow) && !window.looks.empty());
 }
 
@@ -855,7 +867,7 @@ TEST_F(WatchFlowTest, AClickRefusedByTheFormEndsTheWatchAtOnce) {
     flow.click();
     EXPECT_EQ(window.errors.size(), 1u);
     EXPECT_FALSE(flow.is_watching());
-    EXPECT_EQ(window.progress.back(), sent_line);
+    EXPECT_EQ(last(window.progress), sent_line);
     // Its look, still running, comes back to nothing.
     const std::size_t shown = window.progress.size() + window.statuses.size();
     window.answer_look(LookResult::answered);
@@ -876,7 +888,7 @@ TEST_F(WatchFlowTest, ASendNotDoneIsNotWatched) {
     send();
     EXPECT_TRUE(window.looks.empty());
     EXPECT_FALSE(flow.is_watching());
-    EXPECT_EQ(window.statuses.back().rfind("Not sent: ", 0), 0u);
+    EXPECT_EQ(last(window.statuses).rfind("Not sent: ", 0), 0u);
 }
 
 }  // namespace
