@@ -618,7 +618,7 @@ void follows_the_windows_size(const ProgramWindow& program) {
 
     SetWindowPos(program.window(), nullptr, 0, 0, 60, 40,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(scaled_milliseconds(300)));
     RECT small{};
     GetWindowRect(program.window(), &small);
     EXPECT_EQ(small.right - small.left, start.right - start.left);
@@ -993,7 +993,7 @@ TEST(WindowTest, SsidListIsEmptyWithoutAWlanServiceAndTheTextIsSent) {
     const HWND box = program.control(control_ids::ssid_entry);
     program.set_text(control_ids::ssid_entry, L"Off");
     SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
-    std::this_thread::sleep_for(500ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(scaled_milliseconds(500)));
     SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
     EXPECT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(program.text(control_ids::ssid_entry), L"Off");
