@@ -261,7 +261,8 @@ TEST_F(DriverTest, PeerThatHangsUpMakesWriteFail) {
     ASSERT_GT(handle, 0);
     port.hang_up();
     EXPECT_EQ(write(handle, "abc"), 0);
-    EXPECT_NE(problem(), "");
+    EXPECT_EQ(problem(), "the printer at " + port.slave_path() +
+                             " hung up or was unplugged: 0 of 3 bytes were taken");
     EXPECT_EQ(driver.uniClose(handle), 1);
 }
 
