@@ -11,6 +11,7 @@
 #include <dbt.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -1002,6 +1003,83 @@ TEST(WindowTest, SsidListIsEmptyWithoutAWlanServiceAndTheTextIsSent) {
     ASSERT_TRUE(program.wait_until_sent());
     EXPECT_NE(program.driver_log().find(hex("WLAN SSID \"Off\"\r\n")), std::string::npos)
         << program.driver_log();
+}
+
+// The system folder's wlanapi.dll is the test's own (fake_wlanapi.dll, beside the test)
+// while this lives; the one that was there comes back after. Unless told otherwise,
+// Wine loads a library put there, not its own, for every program of the prefix: the
+// window_wlan_test entry, which runs this test alone, has Wine take it
+// (WINEDLLOVERRIDES wlanapi=n), and the entries of the other window tests have Wine
+// take its own whatever the folder holds (wlanapi=b). Wine reads WINEDLLOVERRIDES from
+// the environment it was started in, not from the one a program is given here.
+class FakeWlanApiInstalled {
+  public:
+    FakeWlanApiInstalled() {
+        wchar_t system[MAX_PATH] = {};
+        GetSystemDirectoryW(system, MAX_PATH);
+        // A 32-bit process's system folder is the prefix's 32-bit one (syswow64).
+        installed_ = std::filesystem::path(system) / "wlanapi.dll";
+        const auto fake = shared_library::executable_directory() / "fake_wlanapi.dll";
+        kept_ = shared_library::executable_directory() / "wlanapi-before-window-test.dll";
+        // After a run that could not put the one before back, the copy kept then is it.
+        const bool is_fake =
+            std::filesystem::exists(installed_) && read_file(installed_) == read_file(fake);
+        had_one_ = is_fake || CopyFileW(installed_.c_str(), kept_.c_str(), FALSE) != FALSE;
+        const BOOL copied = CopyFileW(fake.c_str(), installed_.c_str(), FALSE);
+        const DWORD error = GetLastError();
+        EXPECT_NE(copied, FALSE) << "cannot put " << fake << " in the system folder: error "
+                                 << error;
+    }
+    // Once no program of the test has the library loaded any more: until then Windows
+    // refuses to write over it.
+    ~FakeWlanApiInstalled() {
+        EXPECT_TRUE(wait_until([this] {
+            return had_one_ ? CopyFileW(kept_.c_str(), installed_.c_str(), FALSE) != FALSE
+                            : DeleteFileW(installed_.c_str()) != FALSE;
+        })) << "cannot put back "
+            << installed_ << ": error " << GetLastError();
+    }
+    FakeWlanApiInstalled(const FakeWlanApiInstalled&) = delete;
+    FakeWlanApiInstalled& operator=(const FakeWlanApiInstalled&) = delete;
+
+  private:
+    std::filesystem::path installed_;
+    std::filesystem::path kept_;
+    bool had_one_ = false;
+};
+
+// A WLAN service that sees "Shop", then also "Back office" (the test's own WLAN API):
+// the list shows the first reading, keeps it while it is open although the reading its
+// opening started has come, and shows that one once it closes; the text stays as typed.
+TEST(WindowWlanTest, SsidListKeepsItsNetworksWhileOpenAndShowsTheNewReadingOnceClosed) {
+    const FakeWlanApiInstalled wlan_api;
+    const auto readings_log = shared_library::executable_directory() / "wlan-readings.log";
+    std::filesystem::remove(readings_log);
+    const auto readings = [&] {
+        const std::string log = read_file(readings_log);
+        return std::count(log.begin(), log.end(), '\n');
+    };
+    ProgramWindow program(Environment{{L"FAKE_WLANAPI_LOG", readings_log.wstring()}});
+    ASSERT_NE(program.window(), nullptr);
+    const HWND box = program.control(control_ids::ssid_entry);
+    ASSERT_TRUE(wait_until([&] { return item_count(box) == 1; }))
+        << "the first reading never showed; readings: " << readings();
+    EXPECT_TRUE(lists(box, L"Shop"));
+    EXPECT_EQ(readings(), 1);
+    program.set_text(control_ids::ssid_entry, L"Sh");
+    // Opening the list reads it again.
+    SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(wait_until([&] { return readings() >= 2; }));
+    // Time for that reading to reach the window (a pause: nothing may change in it).
+    std::this_thread::sleep_for(std::chrono::milliseconds(scaled_milliseconds(500)));
+    EXPECT_EQ(item_count(box), 1);
+    EXPECT_FALSE(lists(box, L"Back office"));
+    SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_TRUE(wait_until([&] { return item_count(box) == 2; }));
+    EXPECT_TRUE(lists(box, L"Shop"));
+    EXPECT_TRUE(lists(box, L"Back office"));
+    EXPECT_EQ(readings(), 2);
+    EXPECT_EQ(program.text(control_ids::ssid_entry), L"Sh");
 }
 
 // A library that exports its functions only as _name@N, as Microsoft's tools make
