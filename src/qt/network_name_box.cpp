@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "popup_closed.hpp"
+#include "popup_watch.hpp"
 
 NetworkNameBox::NetworkNameBox(Reader read_networks, QWidget* parent)
     : QComboBox(parent),
@@ -13,11 +13,13 @@ NetworkNameBox::NetworkNameBox(Reader read_networks, QWidget* parent)
                   show_networks(*shown_now);
               }
           }),
-      popup_watch(when_popup_closes(this, [this] {
-          if (const auto waited = hold.popup_hidden()) {
-              show_networks(*waited);
-          }
-      })) {
+      popup_watch(watch_popup(
+          this, [this] { hold.popup_shown(); },
+          [this] {
+              if (const auto waited = hold.popup_hidden()) {
+                  show_networks(*waited);
+              }
+          })) {
     setEditable(true);
     // The text is exactly what was typed: nothing is added to the list on Return, and
     // nothing completes a name the operator began to type.
@@ -43,11 +45,6 @@ bool NetworkNameBox::is_refreshing() const {
 }
 
 void NetworkNameBox::showPopup() {
-    // Qt opens no popup for an empty list, and would never say that it closed: with
-    // nothing listed there is nothing to keep still, and the reading shows at once.
-    if (count() > 0) {
-        hold.popup_shown();
-    }
     refresh();
     QComboBox::showPopup();
 }

@@ -4,7 +4,7 @@
 #include <QStyleOptionComboBox>
 #include <algorithm>
 
-#include "popup_closed.hpp"
+#include "popup_watch.hpp"
 
 PrinterBox::PrinterBox(Reader read_printers, Translate translate, QWidget* parent)
     : QComboBox(parent),
@@ -55,20 +55,17 @@ void PrinterBox::on_listed(std::function<void()> call) {
 }
 
 void PrinterBox::showPopup() {
-    // Qt opens no popup for an empty list, and would never say that it closed: with
-    // nothing listed there is nothing to keep still, and the reading shows at once.
-    if (count() > 0) {
-        hold.popup_shown();
-    }
     refresh();
     // Heard of from the first opening on: asking for the popup makes it, which the
     // window's first frame need not wait for.
     if (popup_watch == nullptr) {
-        popup_watch = when_popup_closes(this, [this] {
-            if (const auto waited = hold.popup_hidden()) {
-                show_printers(*waited);
-            }
-        });
+        popup_watch = watch_popup(
+            this, [this] { hold.popup_shown(); },
+            [this] {
+                if (const auto waited = hold.popup_hidden()) {
+                    show_printers(*waited);
+                }
+            });
     }
     QComboBox::showPopup();
 }
