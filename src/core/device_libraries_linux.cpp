@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "shared_library.hpp"
+
 namespace {
 
 // By the name the library's package gives it, found where the dynamic loader finds a
@@ -14,7 +16,7 @@ void* load(const char* soname) {
 
 template <typename Function>
 bool find(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
+    function = reinterpret_cast<Function>(shared_library::find(library, name));
     return function != nullptr;
 }
 
