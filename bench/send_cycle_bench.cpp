@@ -7,9 +7,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "printer.hpp"
-#include "send_cycle.hpp"
-#include "wifi_settings.hpp"
+#include "printing/printer.hpp"
+#include "printing/send_cycle.hpp"
+#include "form/wifi_settings.hpp"
 
 namespace {
 

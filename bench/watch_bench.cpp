@@ -23,11 +23,11 @@
 #include <stdexcept>
 #include <thread>
 
-#include "settings_view.hpp"
+#include "click/settings_view.hpp"
 #include "status_line.hpp"
 #include "translation.hpp"
 #include "window_stall.hpp"
-#include "window_watch.hpp"
+#include "click/window_watch.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "address_plan.hpp"
+#include "click/address_plan.hpp"
 #include "fuzz_input.hpp"
 
 namespace {

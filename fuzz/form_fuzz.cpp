@@ -6,13 +6,13 @@
 #include <arpa/inet.h>
 #include <iconv.h>
 
-#include "form_texts.hpp"
+#include "form/form_texts.hpp"
 #include "fuzz_input.hpp"
-#include "ipv4.hpp"
-#include "send_cycle.hpp"
-#include "utf8.hpp"
-#include "value_checks.hpp"
-#include "wifi_settings.hpp"
+#include "form/ipv4.hpp"
+#include "printing/send_cycle.hpp"
+#include "form/utf8.hpp"
+#include "form/value_checks.hpp"
+#include "form/wifi_settings.hpp"
 
 namespace {
 

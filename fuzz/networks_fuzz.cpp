@@ -6,9 +6,9 @@
 #include <set>
 
 #include "fuzz_input.hpp"
-#include "networks_in_range.hpp"
-#include "utf8.hpp"
-#include "wifi_settings.hpp"
+#include "network/networks_in_range.hpp"
+#include "form/utf8.hpp"
+#include "form/wifi_settings.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<SeenNetwork> seen;

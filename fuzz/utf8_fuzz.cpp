@@ -4,7 +4,7 @@
 #include <iconv.h>
 
 #include "fuzz_input.hpp"
-#include "utf8.hpp"
+#include "form/utf8.hpp"
 
 namespace {
 

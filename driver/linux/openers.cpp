@@ -16,8 +16,8 @@
 #include "report.hpp"
 #include "serial_port.hpp"
 #include "usb_connection.hpp"
-#include "usb_printer_interfaces.hpp"
-#include "usb_printer_path.hpp"
+#include "devices/usb_printer_interfaces.hpp"
+#include "devices/usb_printer_path.hpp"
 
 namespace tavrolink {
 

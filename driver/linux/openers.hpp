@@ -7,7 +7,7 @@
 #include <string>
 
 #include "connection.hpp"
-#include "usb_printer_path.hpp"
+#include "devices/usb_printer_path.hpp"
 
 namespace tavrolink {
 

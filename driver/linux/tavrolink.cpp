@@ -11,7 +11,7 @@
 #include <type_traits>
 
 #include "connection_table.hpp"
-#include "driver_abi.hpp"
+#include "printing/driver_abi.hpp"
 #include "openers.hpp"
 #include "report.hpp"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "connection.hpp"
-#include "usb_printer_interfaces.hpp"
+#include "devices/usb_printer_interfaces.hpp"
 
 namespace tavrolink {
 

@@ -5,8 +5,8 @@
 
 #include "program_module.hpp"
 #include "run_command_line.hpp"
-#include "standard_streams.hpp"
-#include "thread_work.hpp"
+#include "printing/standard_streams.hpp"
+#include "printing/thread_work.hpp"
 
 int wifi_setting_tool_main(int argc, char* argv[]) {
     prepare_standard_streams();

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 #include "help_text.hpp"
-#include "serial_speeds.hpp"
+#include "devices/serial_speeds.hpp"
 
 namespace {
 

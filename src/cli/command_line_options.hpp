@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "form_texts.hpp"
+#include "form/form_texts.hpp"
 
 // The address values start as the window's initial ones.
 struct CommandLineOptions {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <thread>
 
-#include "ipv4.hpp"
-#include "network_look.hpp"
+#include "form/ipv4.hpp"
+#include "network/network_look.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "printer_watch.hpp"
+#include "network/printer_watch.hpp"
 
 // For each address, whether a device answers there now, all looked at side by side;
 // an address that is no IPv4 address is not looked at (false).

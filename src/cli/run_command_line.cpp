@@ -11,18 +11,18 @@
 #include <optional>
 #include <system_error>
 
-#include "address_plan.hpp"
+#include "click/address_plan.hpp"
 #include "command_line_options.hpp"
 #include "network_wait.hpp"
 #include "passphrase_line.hpp"
-#include "printer_choice.hpp"
-#include "printer_list.hpp"
-#include "send_cycle.hpp"
-#include "thread_work.hpp"
-#include "utf8.hpp"
-#include "value_checks.hpp"
-#include "watch_texts.hpp"
-#include "wifi_settings.hpp"
+#include "printing/printer_choice.hpp"
+#include "devices/printer_list.hpp"
+#include "printing/send_cycle.hpp"
+#include "printing/thread_work.hpp"
+#include "form/utf8.hpp"
+#include "form/value_checks.hpp"
+#include "network/watch_texts.hpp"
+#include "form/wifi_settings.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "thread_work.hpp"
+#include "printing/thread_work.hpp"
 
 template <typename Result>
 class BackgroundRead {

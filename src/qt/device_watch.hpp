@@ -6,7 +6,7 @@
 #include <QObject>
 #include <functional>
 
-#include "device_monitor.hpp"
+#include "devices/device_monitor.hpp"
 
 class DeviceWatch : public QObject {
   public:

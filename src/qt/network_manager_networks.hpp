@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "networks_in_range.hpp"
+#include "network/networks_in_range.hpp"
 
 // Every access point of every Wi-Fi device, as reported. Blocks for the D-Bus round
 // trips, so it runs off the UI thread. No bus, no NetworkManager, no Wi-Fi device or

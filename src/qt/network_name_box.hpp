@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "background_read.hpp"
-#include "networks_in_range.hpp"
-#include "popup_hold.hpp"
+#include "network/networks_in_range.hpp"
+#include "click/popup_hold.hpp"
 
 class NetworkNameBox : public QComboBox {
   public:

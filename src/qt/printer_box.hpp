@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "background_read.hpp"
-#include "popup_hold.hpp"
-#include "printer_list.hpp"
+#include "click/popup_hold.hpp"
+#include "devices/printer_list.hpp"
 
 class PrinterBox : public QComboBox {
   public:

@@ -4,8 +4,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "interface_language.hpp"
-#include "message.hpp"
+#include "form/interface_language.hpp"
+#include "form/message.hpp"
 
 void install_window_translation() {
     static bool installed = false;

@@ -15,14 +15,14 @@
 #include "after_first_frame.hpp"
 #include "close_during_send.hpp"
 #include "device_watch.hpp"
-#include "form_texts.hpp"
+#include "form/form_texts.hpp"
 #include "network_manager_networks.hpp"
 #include "network_name_box.hpp"
 #include "password_mask_style.hpp"
 #include "printer_box.hpp"
-#include "standard_streams.hpp"
+#include "printing/standard_streams.hpp"
 #include "status_line.hpp"
-#include "thread_work.hpp"
+#include "printing/thread_work.hpp"
 #include "translation.hpp"
 
 namespace {

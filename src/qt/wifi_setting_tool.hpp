@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "click_flow.hpp"
-#include "settings_view.hpp"
+#include "click/click_flow.hpp"
+#include "click/settings_view.hpp"
 
 class QCheckBox;
 class QLabel;

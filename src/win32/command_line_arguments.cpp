@@ -4,7 +4,7 @@
 
 #include <shellapi.h>
 
-#include "windows_text.hpp"
+#include "form/windows_text.hpp"
 
 std::vector<std::string> command_line_arguments() {
     int count = 0;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "control_ids.hpp"
-#include "printer_list.hpp"
-#include "windows_text.hpp"
+#include "devices/printer_list.hpp"
+#include "form/windows_text.hpp"
 
 namespace {
 

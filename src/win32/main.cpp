@@ -7,8 +7,8 @@
 
 #include "command_line_arguments.hpp"
 #include "run_command_line.hpp"
-#include "standard_streams.hpp"
-#include "thread_work.hpp"
+#include "printing/standard_streams.hpp"
+#include "printing/thread_work.hpp"
 #include "wifi_setting_tool.hpp"
 
 namespace {

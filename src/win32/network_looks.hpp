@@ -9,7 +9,7 @@
 #include <functional>
 #include <map>
 
-#include "network_look.hpp"
+#include "network/network_look.hpp"
 
 class NetworkLooks {
   public:

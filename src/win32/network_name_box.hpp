@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "popup_hold.hpp"
+#include "click/popup_hold.hpp"
 #include "worker_thread.hpp"
 
 class NetworkNameBox {

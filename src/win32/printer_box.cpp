@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "translation.hpp"
-#include "windows_text.hpp"
+#include "form/windows_text.hpp"
 
 PrinterBox::PrinterBox(HWND box, HWND master, UINT read_message, std::function<void()> listed)
     : box(box), listed(std::move(listed)), reading(master, read_message, list_printers) {}

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "popup_hold.hpp"
-#include "printer_list.hpp"
+#include "click/popup_hold.hpp"
+#include "devices/printer_list.hpp"
 #include "worker_thread.hpp"
 
 class PrinterBox {

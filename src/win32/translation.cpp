@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "catalogue.hpp"
-#include "interface_language.hpp"
-#include "windows_text.hpp"
+#include "form/interface_language.hpp"
+#include "form/windows_text.hpp"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include "display_scale.hpp"
 #include "form_controls.hpp"
 #include "form_layout.hpp"
-#include "form_texts.hpp"
+#include "form/form_texts.hpp"
 #include "network_name_box.hpp"
 #include "printer_box.hpp"
 #include "question_box.hpp"
-#include "standard_streams.hpp"
+#include "printing/standard_streams.hpp"
 #include "translation.hpp"
 #include "window_text.hpp"
-#include "windows_text.hpp"
+#include "form/windows_text.hpp"
 
 namespace {
 

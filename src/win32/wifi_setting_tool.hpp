@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "click_flow.hpp"
-#include "printer_list.hpp"
-#include "settings_view.hpp"
+#include "click/click_flow.hpp"
+#include "devices/printer_list.hpp"
+#include "click/settings_view.hpp"
 
 #include "network_looks.hpp"
 #include "worker_thread.hpp"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "networks_in_range.hpp"
+#include "network/networks_in_range.hpp"
 
 // Every network every wireless interface reports. wlanapi.dll is loaded here, at run
 // time, so that the program starts where it is missing. No WLAN service, no

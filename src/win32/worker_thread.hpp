@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-#include "thread_work.hpp"
+#include "printing/thread_work.hpp"
 
 template <typename Result>
 class WorkerThread {

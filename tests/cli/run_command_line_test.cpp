@@ -17,7 +17,7 @@
 #include "captured_output.hpp"
 #include "fake_driver.hpp"
 #include "stand_in_printers.hpp"
-#include "thread_work.hpp"
+#include "printing/thread_work.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "mock_devices.hpp"
-#include "printer_list.hpp"
-#include "usb_printer_interfaces.hpp"
+#include "devices/printer_list.hpp"
+#include "devices/usb_printer_interfaces.hpp"
 
 namespace {
 

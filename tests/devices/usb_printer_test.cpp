@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "captured_output.hpp"
-#include "driver_library.hpp"
+#include "printing/driver_library.hpp"
 #include "run_command_line.hpp"
 #include "window_fixture.hpp"
 

@@ -25,10 +25,10 @@
 #include <thread>
 #include <vector>
 
-#include "driver_library.hpp"
+#include "printing/driver_library.hpp"
 #include "kernel_objects.hpp"
-#include "serial_speeds.hpp"
-#include "shared_library.hpp"
+#include "devices/serial_speeds.hpp"
+#include "printing/shared_library.hpp"
 
 using namespace std::chrono_literals;
 using namespace std::string_literals;

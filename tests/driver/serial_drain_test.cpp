@@ -10,11 +10,11 @@
 #include <string>
 #include <thread>
 
-#include "driver_library.hpp"
+#include "printing/driver_library.hpp"
 #include "kernel_objects.hpp"
 #include "prerequisite.hpp"
 #include "printer_node.hpp"
-#include "shared_library.hpp"
+#include "printing/shared_library.hpp"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;

@@ -15,13 +15,13 @@
 #include <thread>
 
 #include "captured_output.hpp"
-#include "driver_library.hpp"
+#include "printing/driver_library.hpp"
 #include "kernel_objects.hpp"
 #include "prerequisite.hpp"
-#include "printer.hpp"
+#include "printing/printer.hpp"
 #include "printer_node.hpp"
-#include "send_cycle.hpp"
-#include "shared_library.hpp"
+#include "printing/send_cycle.hpp"
+#include "printing/shared_library.hpp"
 #include "stand_in_printers.hpp"
 
 using namespace std::chrono_literals;

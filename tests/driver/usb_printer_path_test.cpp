@@ -1,7 +1,7 @@
 // What a path given as a USB printer is, told by its device number against a sysfs
 // tree of the test's, and the driver's open that writes only to the file examined.
 // This machine's /dev/null, /dev/zero … play the nodes: the tree says what they are.
-#include "usb_printer_path.hpp"
+#include "devices/usb_printer_path.hpp"
 
 #include <gtest/gtest.h>
 

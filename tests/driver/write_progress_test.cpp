@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "driver_library.hpp"
+#include "printing/driver_library.hpp"
 #include "kernel_objects.hpp"
 
 using namespace std::chrono_literals;

@@ -30,7 +30,7 @@
 #include <windows.h>
 #endif
 
-#include "driver_abi.hpp"
+#include "printing/driver_abi.hpp"
 #include "fake_driver_control.hpp"
 #include "hex.hpp"
 

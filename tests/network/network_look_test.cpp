@@ -11,10 +11,10 @@
 #include <chrono>
 #include <vector>
 
-#include "ipv4.hpp"
-#include "local_addresses.hpp"
-#include "network_look.hpp"
-#include "printer_network.hpp"
+#include "form/ipv4.hpp"
+#include "network/local_addresses.hpp"
+#include "network/network_look.hpp"
+#include "network/printer_network.hpp"
 #include "test_network.hpp"
 
 namespace {

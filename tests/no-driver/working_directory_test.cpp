@@ -6,10 +6,10 @@
 #include <string>
 
 #include "captured_output.hpp"
-#include "driver_abi.hpp"
-#include "printer.hpp"
-#include "send_cycle.hpp"
-#include "shared_library.hpp"
+#include "printing/driver_abi.hpp"
+#include "printing/printer.hpp"
+#include "printing/send_cycle.hpp"
+#include "printing/shared_library.hpp"
 
 namespace {
 

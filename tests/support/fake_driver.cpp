@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "driver_abi.hpp"
-#include "shared_library.hpp"
+#include "printing/driver_abi.hpp"
+#include "printing/shared_library.hpp"
 
 namespace {
 

@@ -32,8 +32,8 @@
 #include "form_controls.hpp"
 #include "form_layout.hpp"
 #include "hex.hpp"
-#include "shared_library.hpp"
-#include "windows_text.hpp"
+#include "printing/shared_library.hpp"
+#include "form/windows_text.hpp"
 
 using namespace std::chrono_literals;
 

@@ -9,8 +9,8 @@
 
 #include "captured_output.hpp"
 #include "fake_driver.hpp"
-#include "printer.hpp"
-#include "send_cycle.hpp"
+#include "printing/printer.hpp"
+#include "printing/send_cycle.hpp"
 
 using namespace std::chrono_literals;
 

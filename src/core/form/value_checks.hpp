@@ -1,0 +1,36 @@
+// Checks that catch the typical typo before it costs a trip to the printer: addresses
+// that are no IPv4 addresses or do not fit together, a network name or passphrase
+// that WPA does not allow, a double quote that would end a value early. The printer
+// decides what it accepts, so these are questions for the operator, not refusals.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "form/message.hpp"
+#include "form/wifi_settings.hpp"
+
+enum class FormField { ip, netmask, gateway, ssid, password };
+
+struct ValueProblem {
+    FormField field;
+    // One line in plain words that names the field first ("IP: ..."), as a sentence
+    // to translate with the values apart.
+    Message message;
+
+    // The line in English.
+    std::string text() const { return english(message); }
+};
+
+// Every problem, in the form's order of fields. Meant for values that passed the
+// refusals (none empty, no control characters).
+std::vector<ValueProblem> check_values(const WifiSettings& settings);
+
+// Adds a problem after those of its field and the fields before it, keeping the
+// form's order.
+void add_problem(std::vector<ValueProblem>& problems, ValueProblem problem);
+
+// The question a window asks about them, through its translation point: every
+// problem on its own line, then "Send anyway?".
+std::string send_anyway_question(const std::vector<ValueProblem>& problems,
+                                 const Translate& translate);

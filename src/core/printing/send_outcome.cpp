@@ -1,0 +1,25 @@
+#include "printing/send_outcome.hpp"
+
+#include "printing/clock_time.hpp"
+#include "form/form_texts.hpp"
+
+std::string status_text(const SendOutcome& outcome, const std::string& address) {
+    return status_text(outcome, address, untranslated);
+}
+
+std::string status_text(const SendOutcome& outcome, const std::string& address,
+                        const Translate& translate) {
+    if (!outcome.sent) {
+        return shown({form_texts::not_sent, {shown(outcome.reason, translate)}}, translate);
+    }
+    const std::string at = clock_time(outcome.finished);
+    return address.empty() ? shown({form_texts::sent_at_time, {at}}, translate)
+                           : shown({form_texts::sent_at, {at, address}}, translate);
+}
+
+std::string result_text(const SendOutcome& outcome, const std::string& address) {
+    if (!outcome.sent) {
+        return "Not sent (" + address + "): " + english(outcome.reason);
+    }
+    return status_text(outcome, address);
+}

@@ -1,0 +1,67 @@
+// Loading the driver library on Windows: LoadLibraryExW by full path, searching only
+// the library's own folder (for its dependencies) and System32, never the working
+// directory or PATH.
+#include <windows.h>
+
+#include <string>
+
+#include "printing/driver_library.hpp"
+#include "printing/shared_library.hpp"
+#include "form/windows_text.hpp"
+
+namespace shared_library {
+
+namespace {
+
+std::string system_message(DWORD error) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length != 0 ? std::wstring(buffer, length) : L"";
+    LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
+        text.pop_back();
+    }
+    return text.empty() ? "error " + std::to_string(error) : utf8_from_wide(text);
+}
+
+}  // namespace
+
+std::string display_name(const std::filesystem::path& path) {
+    return utf8_from_wide(path.wstring());
+}
+
+std::filesystem::path executable_directory() {
+    std::wstring name(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (length == 0) {
+            throw DriverLibraryError("Cannot find the program's own folder: " +
+                                     system_message(GetLastError()));
+        }
+        if (length < name.size()) {
+            name.resize(length);
+            return std::filesystem::path(name).parent_path();
+        }
+        name.resize(name.size() * 2);
+    }
+}
+
+Handle load(const std::filesystem::path& path) {
+    HMODULE library = LoadLibraryExW(
+        path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (library == nullptr) {
+        const DWORD error = GetLastError();
+        throw DriverLibraryError("Cannot load the driver library " + display_name(path) + ": " +
+                                 system_message(error));
+    }
+    return library;
+}
+
+Symbol find(Handle library, const char* name) {
+    return reinterpret_cast<Symbol>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+}  // namespace shared_library
