@@ -7,9 +7,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "form/wifi_settings.hpp"
 #include "printing/printer.hpp"
 #include "printing/send_cycle.hpp"
-#include "form/wifi_settings.hpp"
 
 namespace {
 

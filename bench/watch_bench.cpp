@@ -24,10 +24,10 @@
 #include <thread>
 
 #include "click/settings_view.hpp"
+#include "click/window_watch.hpp"
 #include "status_line.hpp"
 #include "translation.hpp"
 #include "window_stall.hpp"
-#include "click/window_watch.hpp"
 
 namespace {
 

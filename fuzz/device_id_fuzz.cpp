@@ -2,9 +2,9 @@
 // kernel's printer driver hands it on) or as a reply with a length in front: whatever
 // it holds, the names taken from it are UTF-8 without control characters, trimmed.
 #include "devices/device_id.hpp"
-#include "fuzz_input.hpp"
 #include "form/utf8.hpp"
 #include "form/wifi_settings.hpp"
+#include "fuzz_input.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

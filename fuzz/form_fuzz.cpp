@@ -7,12 +7,12 @@
 #include <iconv.h>
 
 #include "form/form_texts.hpp"
-#include "fuzz_input.hpp"
 #include "form/ipv4.hpp"
-#include "printing/send_cycle.hpp"
 #include "form/utf8.hpp"
 #include "form/value_checks.hpp"
 #include "form/wifi_settings.hpp"
+#include "fuzz_input.hpp"
+#include "printing/send_cycle.hpp"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <map>
 #include <set>
 
-#include "fuzz_input.hpp"
-#include "network/networks_in_range.hpp"
 #include "form/utf8.hpp"
 #include "form/wifi_settings.hpp"
+#include "fuzz_input.hpp"
+#include "network/networks_in_range.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<SeenNetwork> seen;

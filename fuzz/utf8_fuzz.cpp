@@ -3,8 +3,8 @@
 // to the same UTF-16.
 #include <iconv.h>
 
-#include "fuzz_input.hpp"
 #include "form/utf8.hpp"
+#include "fuzz_input.hpp"
 
 namespace {
 

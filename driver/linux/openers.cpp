@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "device_paths.hpp"
+#include "devices/usb_printer_interfaces.hpp"
+#include "devices/usb_printer_path.hpp"
 #include "node_connection.hpp"
 #include "report.hpp"
 #include "serial_port.hpp"
 #include "usb_connection.hpp"
-#include "devices/usb_printer_interfaces.hpp"
-#include "devices/usb_printer_path.hpp"
 
 namespace tavrolink {
 

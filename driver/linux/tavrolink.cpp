@@ -11,8 +11,8 @@
 #include <type_traits>
 
 #include "connection_table.hpp"
-#include "printing/driver_abi.hpp"
 #include "openers.hpp"
+#include "printing/driver_abi.hpp"
 #include "report.hpp"
 
 #define TAVROLINK_EXPORT extern "C" __attribute__((visibility("default")))

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "program_module.hpp"
-#include "run_command_line.hpp"
 #include "printing/standard_streams.hpp"
 #include "printing/thread_work.hpp"
+#include "program_module.hpp"
+#include "run_command_line.hpp"
 
 int wifi_setting_tool_main(int argc, char* argv[]) {
     prepare_standard_streams();

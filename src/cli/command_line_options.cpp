@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include "help_text.hpp"
 #include "devices/serial_speeds.hpp"
+#include "help_text.hpp"
 
 namespace {
 

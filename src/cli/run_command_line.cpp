@@ -13,16 +13,16 @@
 
 #include "click/address_plan.hpp"
 #include "command_line_options.hpp"
+#include "devices/printer_list.hpp"
+#include "form/utf8.hpp"
+#include "form/value_checks.hpp"
+#include "form/wifi_settings.hpp"
+#include "network/watch_texts.hpp"
 #include "network_wait.hpp"
 #include "passphrase_line.hpp"
 #include "printing/printer_choice.hpp"
-#include "devices/printer_list.hpp"
 #include "printing/send_cycle.hpp"
 #include "printing/thread_work.hpp"
-#include "form/utf8.hpp"
-#include "form/value_checks.hpp"
-#include "network/watch_texts.hpp"
-#include "form/wifi_settings.hpp"
 
 namespace {
 

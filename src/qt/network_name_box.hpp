@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "background_read.hpp"
-#include "network/networks_in_range.hpp"
 #include "click/popup_hold.hpp"
+#include "network/networks_in_range.hpp"
 
 class NetworkNameBox : public QComboBox {
   public:

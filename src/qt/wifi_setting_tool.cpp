@@ -21,8 +21,8 @@
 #include "password_mask_style.hpp"
 #include "printer_box.hpp"
 #include "printing/standard_streams.hpp"
-#include "status_line.hpp"
 #include "printing/thread_work.hpp"
+#include "status_line.hpp"
 #include "translation.hpp"
 
 namespace {

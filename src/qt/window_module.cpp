@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "command_line_options.hpp"
-#include "program_module.hpp"
-#include "run_command_line.hpp"
 #include "printing/standard_streams.hpp"
 #include "printing/thread_work.hpp"
+#include "program_module.hpp"
+#include "run_command_line.hpp"
 #include "wifi_setting_tool.hpp"
 
 namespace {

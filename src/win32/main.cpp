@@ -6,9 +6,9 @@
 #include <commctrl.h>
 
 #include "command_line_arguments.hpp"
-#include "run_command_line.hpp"
 #include "printing/standard_streams.hpp"
 #include "printing/thread_work.hpp"
+#include "run_command_line.hpp"
 #include "wifi_setting_tool.hpp"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "network_name_box.hpp"
 
+#include "form/windows_text.hpp"
 #include "network/networks_in_range.hpp"
 #include "window_text.hpp"
-#include "form/windows_text.hpp"
 #include "wlan_networks.hpp"
 
 NetworkNameBox::NetworkNameBox(HWND box, HWND master, UINT read_message)

@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
-#include "translation.hpp"
 #include "form/windows_text.hpp"
+#include "translation.hpp"
 
 PrinterBox::PrinterBox(HWND box, HWND master, UINT read_message, std::function<void()> listed)
     : box(box), listed(std::move(listed)), reading(master, read_message, list_printers) {}

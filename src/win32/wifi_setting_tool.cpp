@@ -10,16 +10,16 @@
 #include "control_ids.hpp"
 #include "device_watch.hpp"
 #include "display_scale.hpp"
+#include "form/form_texts.hpp"
+#include "form/windows_text.hpp"
 #include "form_controls.hpp"
 #include "form_layout.hpp"
-#include "form/form_texts.hpp"
 #include "network_name_box.hpp"
 #include "printer_box.hpp"
-#include "question_box.hpp"
 #include "printing/standard_streams.hpp"
+#include "question_box.hpp"
 #include "translation.hpp"
 #include "window_text.hpp"
-#include "form/windows_text.hpp"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "click/click_flow.hpp"
-#include "devices/printer_list.hpp"
 #include "click/settings_view.hpp"
+#include "devices/printer_list.hpp"
 
 #include "network_looks.hpp"
 #include "worker_thread.hpp"

@@ -16,8 +16,8 @@
 
 #include "captured_output.hpp"
 #include "fake_driver.hpp"
-#include "stand_in_printers.hpp"
 #include "printing/thread_work.hpp"
+#include "stand_in_printers.hpp"
 
 namespace {
 

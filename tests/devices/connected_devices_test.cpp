@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "mock_devices.hpp"
 #include "devices/printer_list.hpp"
 #include "devices/usb_printer_interfaces.hpp"
+#include "mock_devices.hpp"
 
 namespace {
 

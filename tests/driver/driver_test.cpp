@@ -25,9 +25,9 @@
 #include <thread>
 #include <vector>
 
-#include "printing/driver_library.hpp"
-#include "kernel_objects.hpp"
 #include "devices/serial_speeds.hpp"
+#include "kernel_objects.hpp"
+#include "printing/driver_library.hpp"
 #include "printing/shared_library.hpp"
 
 using namespace std::chrono_literals;

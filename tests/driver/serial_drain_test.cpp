@@ -10,10 +10,10 @@
 #include <string>
 #include <thread>
 
-#include "printing/driver_library.hpp"
 #include "kernel_objects.hpp"
 #include "prerequisite.hpp"
 #include "printer_node.hpp"
+#include "printing/driver_library.hpp"
 #include "printing/shared_library.hpp"
 
 using namespace std::chrono_literals;

@@ -15,11 +15,11 @@
 #include <thread>
 
 #include "captured_output.hpp"
-#include "printing/driver_library.hpp"
 #include "kernel_objects.hpp"
 #include "prerequisite.hpp"
-#include "printing/printer.hpp"
 #include "printer_node.hpp"
+#include "printing/driver_library.hpp"
+#include "printing/printer.hpp"
 #include "printing/send_cycle.hpp"
 #include "printing/shared_library.hpp"
 #include "stand_in_printers.hpp"

@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "printing/driver_library.hpp"
 #include "kernel_objects.hpp"
+#include "printing/driver_library.hpp"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;

@@ -30,9 +30,9 @@
 #include <windows.h>
 #endif
 
-#include "printing/driver_abi.hpp"
 #include "fake_driver_control.hpp"
 #include "hex.hpp"
+#include "printing/driver_abi.hpp"
 
 namespace {
 

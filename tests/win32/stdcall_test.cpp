@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "printing/driver_library.hpp"
 #include "fake_driver.hpp"
+#include "printing/driver_library.hpp"
 #include "printing/shared_library.hpp"
 
 #define READ_STACK_POINTER(into) asm volatile("movl %%esp, %0" : "=r"(into))

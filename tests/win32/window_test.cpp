@@ -29,11 +29,11 @@
 #include "catalogue.hpp"
 #include "control_ids.hpp"
 #include "display_scale.hpp"
+#include "form/windows_text.hpp"
 #include "form_controls.hpp"
 #include "form_layout.hpp"
 #include "hex.hpp"
 #include "printing/shared_library.hpp"
-#include "form/windows_text.hpp"
 
 using namespace std::chrono_literals;
 

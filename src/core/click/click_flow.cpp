@@ -1,11 +1,11 @@
 #include "click/click_flow.hpp"
 
-#include "printing/click_boundary.hpp"
 #include "form/form_texts.hpp"
 #include "form/message.hpp"
-#include "printing/send_cycle.hpp"
 #include "form/value_checks.hpp"
 #include "network/watch_texts.hpp"
+#include "printing/click_boundary.hpp"
+#include "printing/send_cycle.hpp"
 
 ClickFlow::ClickFlow(SettingsView& view, SerialNumberReader serial_number, Clock now,
                      WatchSettings watch_settings)

@@ -16,13 +16,13 @@
 #include <optional>
 #include <string>
 
-#include "printing/printer.hpp"
-#include "devices/printer_list.hpp"
-#include "printing/send_outcome.hpp"
 #include "click/sent_addresses.hpp"
 #include "click/settings_view.hpp"
-#include "form/wifi_settings.hpp"
 #include "click/window_watch.hpp"
+#include "devices/printer_list.hpp"
+#include "form/wifi_settings.hpp"
+#include "printing/printer.hpp"
+#include "printing/send_outcome.hpp"
 
 class ClickFlow {
   public:

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "printing/clock_time.hpp"
 #include "form/ipv4.hpp"
+#include "printing/clock_time.hpp"
 
 bool is_same_printer(const PrinterEntry& a, const PrinterEntry& b) {
     return !a.serial_number.empty() && a.serial_number == b.serial_number &&

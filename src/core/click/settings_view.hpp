@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "network/network_look.hpp"
 #include "devices/printer_list.hpp"
-#include "printing/send_outcome.hpp"
 #include "form/value_checks.hpp"
 #include "form/wifi_settings.hpp"
+#include "network/network_look.hpp"
+#include "printing/send_outcome.hpp"
 
 class SettingsView {
   public:

@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "click/settings_view.hpp"
 #include "network/network_look.hpp"
 #include "network/printer_network.hpp"
 #include "network/printer_watch.hpp"
-#include "click/settings_view.hpp"
 
 class WindowWatch {
   public:

@@ -6,8 +6,8 @@
 #include <tuple>
 
 #include "devices/device_id.hpp"
-#include "printing/driver_library.hpp"
 #include "form/form_texts.hpp"
+#include "printing/driver_library.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "devices/serial_speeds.hpp"
 #include "form/message.hpp"
 #include "printing/printer_choice.hpp"
-#include "devices/serial_speeds.hpp"
 
 struct FoundUsbPrinter {
     // The kernel's name for it ("lp0") and its device node ("/dev/usb/lp0"); for a

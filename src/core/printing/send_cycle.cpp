@@ -3,9 +3,9 @@
 #include <iostream>
 #include <optional>
 
+#include "form/form_texts.hpp"
 #include "printing/click_boundary.hpp"
 #include "printing/diagnostics.hpp"
-#include "form/form_texts.hpp"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // that decides between the error box and a send, and the send cycle itself.
 #pragma once
 
+#include "form/wifi_settings.hpp"
 #include "printing/printer.hpp"
 #include "printing/printer_choice.hpp"
 #include "printing/send_outcome.hpp"
-#include "form/wifi_settings.hpp"
 
 // The text of the error box the form calls for, or nullptr when it may be sent.
 const char* form_error(const WifiSettings& settings);

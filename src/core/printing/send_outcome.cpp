@@ -1,7 +1,7 @@
 #include "printing/send_outcome.hpp"
 
-#include "printing/clock_time.hpp"
 #include "form/form_texts.hpp"
+#include "printing/clock_time.hpp"
 
 std::string status_text(const SendOutcome& outcome, const std::string& address) {
     return status_text(outcome, address, untranslated);

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "form/windows_text.hpp"
 #include "printing/driver_library.hpp"
 #include "printing/shared_library.hpp"
-#include "form/windows_text.hpp"
 
 namespace shared_library {
 

@@ -7,8 +7,8 @@
 
 using namespace std::string_literals;
 
-#include "printing/export_names.hpp"
 #include "form/form_texts.hpp"
+#include "printing/export_names.hpp"
 #include "printing/send_cycle.hpp"
 
 namespace {

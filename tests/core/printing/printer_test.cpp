@@ -7,8 +7,8 @@
 #include <string>
 
 #include "captured_output.hpp"
-#include "printing/driver_library.hpp"
 #include "fake_driver.hpp"
+#include "printing/driver_library.hpp"
 #include "printing/send_cycle.hpp"
 
 using namespace std::chrono_literals;
