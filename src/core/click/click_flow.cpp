@@ -1,11 +1,29 @@
 #include "click/click_flow.hpp"
 
+#include <utility>
+
 #include "form/form_texts.hpp"
 #include "form/message.hpp"
 #include "form/value_checks.hpp"
 #include "network/watch_texts.hpp"
 #include "printing/click_boundary.hpp"
 #include "printing/send_cycle.hpp"
+
+namespace {
+
+// A flag that is up for as long as it lives, however the scope is left.
+class Raised {
+  public:
+    explicit Raised(bool& flag) : flag(flag) { flag = true; }
+    ~Raised() { flag = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+  private:
+    bool& flag;
+};
+
+}  // namespace
 
 ClickFlow::ClickFlow(SettingsView& view, SerialNumberReader serial_number, Clock now,
                      WatchSettings watch_settings)
@@ -27,9 +45,14 @@ void ClickFlow::click() noexcept {
 }
 
 void ClickFlow::set_wifi() {
-    if (sending) {
+    // One cycle at a time: a click while one is asked about (a box's own event loop
+    // delivers clicks and lists) or runs starts nothing.
+    if (sending || in_click) {
         return;
     }
+    const Raised in_this_click(in_click);
+    // This click is the operator's latest word: a click held for the list is dropped.
+    click_waiting_for_list = false;
     // A new click ends the watch of the last send, whatever the click comes to.
     watch.cancel();
     const WifiSettings settings = view.values();
@@ -136,8 +159,8 @@ void ClickFlow::tick() {
 }
 
 void ClickFlow::printers_listed() {
-    if (click_waiting_for_list) {
-        click_waiting_for_list = false;
+    // Taken once; a cycle asked about or running meanwhile has dropped it already.
+    if (std::exchange(click_waiting_for_list, false)) {
         click();
     }
 }
@@ -182,16 +205,9 @@ bool ClickFlow::may_close() {
 
 bool ClickFlow::ask_to_close() {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(send_time()).count();
-    struct Asking {
-        bool& flag;
-        explicit Asking(bool& flag) : flag(flag) { flag = true; }
-        ~Asking() { flag = false; }
-        Asking(const Asking&) = delete;
-        Asking& operator=(const Asking&) = delete;
-    };
     bool close_anyway = false;
     {
-        const Asking asking(asking_to_close);
+        const Raised asking(asking_to_close);
         close_anyway =
             view.ask(view.translate(form_texts::close_during_send_title),
                      shown({form_texts::close_during_send_question, {std::to_string(seconds)}},

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -224,6 +225,59 @@ TEST_F(ClickFlowTest, AClickBeforeTheFirstListWaitsForIt) {
     // A later list starts nothing of its own.
     flow.printers_listed();
     EXPECT_FALSE(window.send_started());
+}
+
+// A box's own event loop delivers the list and further clicks while the question of a
+// click shows: none of them starts a second question or a second send, and the held
+// click is not replayed later either.
+TEST_F(ClickFlowTest, OneClickIsOneCycleWhateverComesWhileItAsks) {
+    struct Case {
+        const char* name;
+        std::function<void(ClickFlow&, ScriptedWindow&)> during_question;
+    };
+    const auto list_arrives = [](ClickFlow& flow, ScriptedWindow& window) {
+        window.listing = false;
+        flow.printers_listed();
+    };
+    for (const Case& c : {
+             Case{"the list arrives", list_arrives},
+             Case{"another click", [](ClickFlow&flow, ScriptedWindow&) { flow.click(); }},
+             Case{"another click, then the list",
+                  [&](ClickFlow&flow, ScriptedWindow&window) {
+                      flow.click();
+                      list_arrives(flow, window);
+                  }},
+         }) {
+        SCOPED_TRACE(c.name);
+        driver.reset();
+        ScriptedWindow window;
+        ClickFlow flow(window, serial_number_now, std::chrono::steady_clock::now,
+                       WatchSettings{false});
+        // The first click comes before the list and is held.
+        window.printer.reset();
+        window.listing = true;
+        flow.click();
+        ASSERT_FALSE(window.send_started());
+        // The operator picks the printer and clicks again; a value looks wrong.
+        window.printer = PrinterEntry{"Serial: ttyS1", PrinterChoice::serial("ttyS1", 19200), {}};
+        window.form.gateway = "10.0.0.1";
+        window.during_question = [&] { c.during_question(flow, window); };
+        // A second answer would let a second cycle through, where it is the fault.
+        window.answers = {true, true};
+        flow.click();
+        EXPECT_EQ(window.questions.size(), 1u);
+        EXPECT_EQ(window.answers.size(), 1u);
+        ASSERT_TRUE(window.send_started());
+        window.finish_send(flow);
+        EXPECT_EQ(driver.function_names(),
+                  (std::vector<std::string>{"uniOpenCom", "uniWrite", "uniClose"}));
+        EXPECT_EQ(last(window.statuses).rfind("Sent to the printer at ", 0), 0u);
+        // Nothing held is left to start later.
+        window.listing = false;
+        flow.printers_listed();
+        EXPECT_FALSE(window.send_started());
+        EXPECT_EQ(window.questions.size(), 1u);
+    }
 }
 
 TEST_F(ClickFlowTest, AHeldClickThatStillFindsNoChoiceAsksForOne) {
