@@ -49,7 +49,7 @@ class StatusOnlyView : public SettingsView {
     WifiSettings values() const override { return {}; }
     std::optional<PrinterEntry> chosen_printer() const override { return std::nullopt; }
     bool is_listing_printers() const override { return false; }
-    bool lists_no_printer() const override { return false; }
+    const char* nothing_chosen_error() const override { return form_texts::choose_printer_error; }
     void show_error(const std::string&) override { unexpected(); }
     bool ask(const std::string&, const std::string&) override {
         unexpected();

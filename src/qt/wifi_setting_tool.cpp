@@ -179,8 +179,8 @@ bool WifiSettingTool::is_listing_printers() const {
     return printer_box->is_refreshing();
 }
 
-bool WifiSettingTool::lists_no_printer() const {
-    return printer_box->count() == 0;
+const char* WifiSettingTool::nothing_chosen_error() const {
+    return printer_box->nothing_chosen_error();
 }
 
 void WifiSettingTool::show_speed_row(bool shown) {

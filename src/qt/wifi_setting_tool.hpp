@@ -55,7 +55,7 @@ class WifiSettingTool : private SettingsView {
     WifiSettings values() const override;
     std::optional<PrinterEntry> chosen_printer() const override;
     bool is_listing_printers() const override;
-    bool lists_no_printer() const override;
+    const char* nothing_chosen_error() const override;
     void show_error(const std::string& text) override;
     bool ask(const std::string& title, const std::string& question) override;
     void focus_field(FormField field) override;

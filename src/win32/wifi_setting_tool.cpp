@@ -253,8 +253,8 @@ bool WifiSettingTool::is_listing_printers() const {
     return printers->is_refreshing();
 }
 
-bool WifiSettingTool::lists_no_printer() const {
-    return SendMessageW(printer_box, CB_GETCOUNT, 0, 0) == 0;
+const char* WifiSettingTool::nothing_chosen_error() const {
+    return printers->nothing_chosen_error();
 }
 
 void WifiSettingTool::show_error(const std::string& text) {

@@ -986,6 +986,29 @@ TEST(WindowTest, PrinterRowOffersUsbWithTheMakersLibraryAndFollowsTheSerialPorts
     EXPECT_EQ(program.driver_log().rfind("uniOpenUsb ", 0), 0u) << program.driver_log();
 }
 
+// Beside a library that can open a chosen USB printer, with a serial port and no USB
+// printer (Windows names none): nothing is chosen, and the row and a click say what
+// is the case rather than ask to choose among printers.
+TEST(WindowTest, ASerialPortAndNoUsbPrinterSaySoInTheRowAndOnAClick) {
+    const SerialPortListed port(L"COM43");
+    ProgramWindow program({}, "console-row");
+    ASSERT_NE(program.window(), nullptr);
+    const HWND box = program.control(control_ids::printer_box);
+    ASSERT_TRUE(wait_until([&] { return lists(box, L"Serial: COM43"); }, 10s));
+    EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), CB_ERR);
+    // The row's cue banner (the core's placeholder, tested there) is not marshalled
+    // for another process to read; the click's box is.
+    program.set_text(control_ids::ssid_entry, L"Net");
+    program.set_text(control_ids::password_entry, L"secret99");
+    program.click();
+    Box shown;
+    ASSERT_TRUE(program.take_box(shown));
+    EXPECT_EQ(shown.text,
+              L"No USB printer is connected: connect one and switch it on, or "
+              L"choose the serial port the printer is on.");
+    EXPECT_TRUE(logged_calls(program.driver_log()).empty()) << program.driver_log();
+}
+
 // Wine has no WLAN service: the SSID's list stays empty, opening it changes nothing,
 // and the text typed is what is sent.
 TEST(WindowTest, SsidListIsEmptyWithoutAWlanServiceAndTheTextIsSent) {

@@ -67,8 +67,7 @@ void ClickFlow::set_wifi() {
             click_waiting_for_list = true;
             return;
         }
-        view.show_error(view.translate(view.lists_no_printer() ? form_texts::no_printer_error
-                                                               : form_texts::choose_printer_error));
+        view.show_error(view.translate(view.nothing_chosen_error()));
         view.focus_printer_row();
         return;
     }

@@ -28,8 +28,9 @@ class SettingsView {
     virtual std::optional<PrinterEntry> chosen_printer() const = 0;
     // True while the printer list is being read and has not been shown yet.
     virtual bool is_listing_printers() const = 0;
-    // True when the printer row, read, lists nothing at all: no printer, no port.
-    virtual bool lists_no_printer() const = 0;
+    // The box of a click while nothing is chosen, as the row's list says
+    // (PrinterList::nothing_chosen_error, "Please choose the printer!" before any).
+    virtual const char* nothing_chosen_error() const = 0;
 
     // A modal error box titled "!", with one OK button; returns once it is dismissed.
     virtual void show_error(const std::string& text) = 0;

@@ -39,7 +39,7 @@ class ScriptedWindow : public SettingsView {
     WifiSettings form{"192.168.1.100", "255.255.255.0", "192.168.1.1", "Office", "hunter2secret"};
     std::optional<PrinterEntry> printer = PrinterEntry{"USB", PrinterChoice::usb(), {}};
     bool listing = false;
-    bool nothing_listed = false;
+    const char* unchosen_error = form_texts::choose_printer_error;
     std::deque<bool> answers;
 
     std::vector<std::string> errors;
@@ -63,7 +63,7 @@ class ScriptedWindow : public SettingsView {
     WifiSettings values() const override { return form; }
     std::optional<PrinterEntry> chosen_printer() const override { return printer; }
     bool is_listing_printers() const override { return listing; }
-    bool lists_no_printer() const override { return nothing_listed; }
+    const char* nothing_chosen_error() const override { return unchosen_error; }
     void show_error(const std::string& text) override { errors.push_back(text); }
     bool ask(const std::string& title, const std::string& question) override {
         questions.push_back(title + "|" + question);
@@ -299,14 +299,33 @@ TEST_F(ClickFlowTest, TwoPrintersAndNoChoiceAskForOneWithTheFocusOnTheRow) {
     EXPECT_FALSE(window.send_started());
 }
 
-// Nothing connected: the box says so, and where a serial port would come from.
-TEST_F(ClickFlowTest, NothingListedSaysThatNoPrinterIsConnected) {
-    window.printer.reset();
-    window.nothing_listed = true;
-    flow.click();
-    EXPECT_EQ(window.errors, std::vector<std::string>{form_texts::no_printer_error});
-    EXPECT_EQ(window.focus, std::vector<std::string>{"printer"});
-    EXPECT_FALSE(window.send_started());
+// A click with nothing chosen says what the row lists: nothing at all (and where a
+// serial port would come from), serial ports but no USB printer, or several printers.
+TEST_F(ClickFlowTest, AClickWithNothingChosenSaysWhatIsConnected) {
+    const FoundUsbPrinter lp0{"lp0", "/dev/usb/lp0", "", "", false};
+    const FoundUsbPrinter lp1{"lp1", "/dev/usb/lp1", "", "", false};
+    struct Case {
+        ConnectedDevices devices;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{{{}, {}}, form_texts::no_printer_error},
+             Case{{{}, {"ttyS0"}}, form_texts::no_usb_printer_error},
+             Case{{{lp0, lp1}, {"ttyS0"}}, form_texts::choose_printer_error},
+         }) {
+        SCOPED_TRACE(c.error);
+        ScriptedWindow window;
+        ClickFlow flow(window, serial_number_now, std::chrono::steady_clock::now,
+                       WatchSettings{false});
+        const PrinterList list = make_printer_list(c.devices, true);
+        ASSERT_FALSE(list.chosen);
+        window.printer.reset();
+        window.unchosen_error = list.nothing_chosen_error;
+        flow.click();
+        EXPECT_EQ(window.errors, std::vector<std::string>{c.error});
+        EXPECT_EQ(window.focus, std::vector<std::string>{"printer"});
+        EXPECT_FALSE(window.send_started());
+    }
 }
 
 TEST_F(ClickFlowTest, ValuesThatLookWrongAskFirst) {
