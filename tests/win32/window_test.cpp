@@ -1259,6 +1259,31 @@ TEST(ConsoleProgramTest, ADriverLibraryThatDoesNotReturnIsGivenUpAfterTheTimeout
         << stuck.output;
 }
 
+// The same row whose first close does not return after a good write: its line says
+// that the printer took the settings and that the close did not return; the second
+// printer is not tried, and the run ends at once with status 1.
+TEST(ConsoleProgramTest, ACloseThatDoesNotReturnAfterAGoodWriteSaysThePrinterTookIt) {
+    const auto start = std::chrono::steady_clock::now();
+    const ConsoleRun stuck = run_console_program(
+        L"--ssid Shop --password-stdin --timeout 3 --ip 192.168.1.100 --consecutive "
+        L"--device usb/lp0 --device usb/lp1",
+        "secret99\n", {{L"TAVROLINK_FAKE_CLOSE_DELAY", L"3600"}}, {}, "console-row");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_EQ(stuck.exit_code, 1u) << stuck.output;
+    EXPECT_EQ(logged_calls(stuck.driver_log),
+              (std::vector<std::string>{"uniOpenUsbDevice", "uniWrite", "uniClose-delay"}));
+    EXPECT_EQ(stuck.output.find("Not sent (192.168.1.100)"), std::string::npos) << stuck.output;
+    EXPECT_NE(stuck.output.find("Send succeed\nusb/lp0: Sent to the printer at "),
+              std::string::npos)
+        << stuck.output;
+    EXPECT_TRUE(stuck.output.ends_with(
+        " (192.168.1.100). The driver library did not return from closing the connection within "
+        "3 s.\n"
+        "usb/lp1: Not sent (192.168.1.101): not tried, since the driver library did not return "
+        "for usb/lp0\n"))
+        << stuck.output;
+}
+
 }  // namespace
 
 // The watch for the printer on the network, inside the test network
