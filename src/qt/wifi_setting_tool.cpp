@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "accessibility_hooks.hpp"
@@ -276,16 +277,23 @@ void WifiSettingTool::show_progress(const std::string& text) {
 void WifiSettingTool::start_look(std::function<LookResult()> look,
                                  std::function<void(LookResult)> done) {
     // A thread of its own that nothing waits for, not Qt's pool, which the program's
-    // end waits for: a close never waits for a look.
-    std::thread([look = std::move(look), done = std::move(done), mailbox = look_mailbox]() mutable {
-        const LookResult result = look();
-        const std::lock_guard lock(mailbox->mutex);
-        if (mailbox->receiver != nullptr) {
-            QMetaObject::invokeMethod(
-                mailbox->receiver, [done = std::move(done), result] { done(result); },
-                Qt::QueuedConnection);
-        }
-    }).detach();
+    // end waits for: a close never waits for a look. `done` is copied in, so that it
+    // is still here when no thread can be started.
+    try {
+        std::thread([look = std::move(look), done, mailbox = look_mailbox]() mutable {
+            const LookResult result = look();
+            const std::lock_guard lock(mailbox->mutex);
+            if (mailbox->receiver != nullptr) {
+                QMetaObject::invokeMethod(
+                    mailbox->receiver, [done = std::move(done), result] { done(result); },
+                    Qt::QueuedConnection);
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // Called from a timer's slot, where nothing may be thrown: a look that cannot
+        // run finds nothing, as on Windows.
+        done(LookResult::silent);
+    }
 }
 
 void WifiSettingTool::schedule_watch(std::chrono::milliseconds delay) {

@@ -11,6 +11,7 @@
 #include "captured_output.hpp"
 #include "fake_driver.hpp"
 #include "network_name_box.hpp"
+#include "thread_start_failure.hpp"
 #include "window_fixture.hpp"
 
 using namespace std::chrono_literals;
@@ -70,6 +71,7 @@ class WifiSettingToolTest : public QObject {
     void show_reveals_the_passphrase();
     void ssid_list_is_empty_without_network_manager();
     void printers_are_read_once_the_window_is_drawn();
+    void a_look_whose_thread_cannot_start_finds_nothing();
 
   private:
     FakeDriver driver;
@@ -227,6 +229,30 @@ void WifiSettingToolTest::complete_form_runs_one_send_cycle() {
     QVERIFY(out.find("Send succeed\n") != std::string::npos);
     QVERIFY(out.find("hunter2secret") == std::string::npos);
     QVERIFY(output.err().find("hunter2secret") == std::string::npos);
+}
+
+// The look the watch's timer starts once the IP entry has settled, with no thread to
+// be had: it finds nothing, as on Windows, instead of throwing out of the timer's slot
+// into Qt's event loop (std::terminate), and a click then goes on to its send. The
+// address is in no network of this computer's, so that no look sends anything.
+void WifiSettingToolTest::a_look_whose_thread_cannot_start_finds_nothing() {
+    qputenv("WIFI_SETTING_TOOL_TEST_WATCH", "5");
+    WindowFixture window;
+    qputenv("WIFI_SETTING_TOOL_TEST_WATCH", "off");
+    window.fill_complete_form();
+    {
+        const ThreadStartsFail no_threads;
+        window.type("ip", "198.51.100.7");
+        window.type("gateway", "198.51.100.1");
+        QVERIFY(QTest::qWaitFor([&no_threads] { return no_threads.refused() > 0; }, 20000));
+    }
+    CapturedOutput output;
+    QVERIFY(!window.click_and_dismiss_box().shown);
+    QVERIFY(window.wait_until_sent());
+    QVERIFY2(window.status().startsWith("Sent to the printer at "), qPrintable(window.status()));
+    QCOMPARE(output.err(), std::string());
+    QCOMPARE(driver.function_names(),
+             (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
 }
 
 void WifiSettingToolTest::two_clicks_make_two_cycles() {

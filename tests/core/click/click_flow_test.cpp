@@ -105,9 +105,16 @@ class ScriptedWindow : public SettingsView {
     bool looks_expected = false;
 
     void show_progress(const std::string& text) override { progress.push_back(text); }
+    // As a window does when no thread can be started for a look: it finds nothing,
+    // at once.
+    bool looks_cannot_start = false;
     void start_look(std::function<LookResult()>, std::function<void(LookResult)> done) override {
         if (!looks_expected) {
             throw std::logic_error("a look at the network that nobody expected");
+        }
+        if (looks_cannot_start) {
+            done(LookResult::silent);
+            return;
         }
         looks.push_back({std::move(done)});
     }
@@ -872,6 +879,25 @@ TEST_F(WatchFlowTest, AClickWaitsForTheLookAtItsAddress) {
     window.answer_look(LookResult::silent);
     EXPECT_TRUE(window.send_started());
     EXPECT_TRUE(window.questions.empty());
+}
+
+// No thread can be started for the look at the address: it finds nothing at once, and
+// the click goes on to one send, as when the look finds nothing.
+TEST_F(WatchFlowTest, ALookThatCannotStartLetsTheClickGoOnOnce) {
+    window.looks_cannot_start = true;
+    flow.address_changed();
+    flow.click();
+    ASSERT_TRUE(window.send_started());
+    EXPECT_TRUE(window.questions.empty());
+    window.finish_send(flow);
+    EXPECT_EQ(driver.function_names(),
+              (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+    // The watch's own looks find nothing either, and it goes on to its end.
+    for (int wake = 0; wake < 20 && window.wake(flow); ++wake) {
+    }
+    EXPECT_FALSE(flow.is_watching());
+    EXPECT_NE(last(window.statuses).find("did not answer"), std::string::npos)
+        << last(window.statuses);
 }
 
 // A click that waits for the look at its address is dropped once the address changes:
