@@ -255,5 +255,13 @@
         <source>No USB printer is connected: connect one and switch it on, or choose the serial port the printer is on.</source>
         <translation>未连接 USB 打印机：请连接一台并开机，或选择打印机所连接的串口。</translation>
     </message>
+    <message>
+        <source>Sent out through the serial port %1 at %2 (%3); the port cannot tell whether a printer took the settings.</source>
+        <translation>已于 %2 经串口 %1 发出（%3）；串口无法得知打印机是否收到了设置。</translation>
+    </message>
+    <message>
+        <source>Sent out through the serial port %1 at %2; the port cannot tell whether a printer took the settings.</source>
+        <translation>已于 %2 经串口 %1 发出；串口无法得知打印机是否收到了设置。</translation>
+    </message>
 </context>
 </TS>

@@ -247,7 +247,10 @@ TEST_F(RunCommandLineTest, SerialPortIsOpenedWithItsSpeed) {
     EXPECT_EQ(calls[0].com_name, "COM3");
     EXPECT_EQ(calls[0].baudrate, 9600);
     EXPECT_NE(output.out().find("Printer COM 7\n"), std::string::npos);
-    EXPECT_NE(output.out().find("COM3 at 9600 bit/s: Sent to the printer at "), std::string::npos);
+    // What a serial port can tell: the bytes went out through it.
+    EXPECT_NE(output.out().find("COM3 at 9600 bit/s: Sent out through the serial port COM3 at "),
+              std::string::npos)
+        << output.out();
 }
 
 TEST_F(RunCommandLineTest, DryRunPrintsWhichPrinterGetsWhichAddress) {

@@ -63,6 +63,15 @@ inline constexpr const char* sent_at =
     TRANSLATABLE("WifiSettingTool", "Sent to the printer at %1 (%2).");
 inline constexpr const char* sent_at_time =
     TRANSLATABLE("WifiSettingTool", "Sent to the printer at %1.");
+// A serial port tells only that the bytes left it, not that a printer took them.
+inline constexpr const char* sent_through_port_at = TRANSLATABLE(
+    "WifiSettingTool",
+    "Sent out through the serial port %1 at %2 (%3); the port cannot tell whether a printer "
+    "took the settings.");
+inline constexpr const char* sent_through_port_at_time = TRANSLATABLE(
+    "WifiSettingTool",
+    "Sent out through the serial port %1 at %2; the port cannot tell whether a printer took the "
+    "settings.");
 inline constexpr const char* not_sent = TRANSLATABLE("WifiSettingTool", "Not sent: %1");
 // The reason when the driver's write returned 0 and the driver gave no words of its
 // own (the maker's library): most often no printer is connected, or it is off.

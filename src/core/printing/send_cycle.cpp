@@ -57,7 +57,11 @@ SendOutcome run_send_cycle(Printer& dev, const WifiCommandBlock& message,
     dev.close();
 
     if (written != 0) {
-        return SendOutcome::delivered();
+        // A serial port knows only that the bytes left it; what the driver noted on
+        // the way (its modem lines) is passed on.
+        return printer.kind == PrinterChoice::Kind::serial
+                   ? SendOutcome::sent_through_port(printer.name, write_problem)
+                   : SendOutcome::delivered();
     }
     if (!open_problem.empty()) {
         return SendOutcome::not_sent(open_problem);

@@ -176,7 +176,13 @@ TEST_F(ClickFlowTest, ACompleteFormIsSentToTheChosenPrinter) {
     EXPECT_FALSE(flow.is_sending());
     EXPECT_EQ(window.busy, false);
     ASSERT_EQ(window.statuses.size(), 2u);
-    EXPECT_EQ(window.statuses[1].rfind("Sent to the printer at ", 0), 0u) << window.statuses[1];
+    // A serial port tells only that the bytes went out through it.
+    EXPECT_EQ(window.statuses[1].rfind("Sent out through the serial port ttyUSB0 at ", 0), 0u)
+        << window.statuses[1];
+    EXPECT_NE(window.statuses[1].find(" (192.168.1.100); the port cannot tell whether a printer "
+                                      "took the settings."),
+              std::string::npos)
+        << window.statuses[1];
     const auto calls = driver.calls();
     ASSERT_EQ(driver.function_names(),
               (std::vector<std::string>{"uniOpenCom", "uniWrite", "uniClose"}));
@@ -278,7 +284,7 @@ TEST_F(ClickFlowTest, OneClickIsOneCycleWhateverComesWhileItAsks) {
         window.finish_send(flow);
         EXPECT_EQ(driver.function_names(),
                   (std::vector<std::string>{"uniOpenCom", "uniWrite", "uniClose"}));
-        EXPECT_EQ(last(window.statuses).rfind("Sent to the printer at ", 0), 0u);
+        EXPECT_EQ(last(window.statuses).rfind("Sent out through the serial port ttyS1 at ", 0), 0u);
         // Nothing held is left to start later.
         window.listing = false;
         flow.printers_listed();
