@@ -15,4 +15,7 @@ void StatusLine::show_progress(const std::string& text, const std::function<void
     SetWindowTextW(line, wide_from_utf8(text).c_str());
     // A text longer than the room kept for it makes the window taller.
     make_room();
+    // The control drew the new text at once, at its old size and wrapped to it; a
+    // growth since then asks only for what it uncovered. All of it is drawn again.
+    RedrawWindow(line, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }

@@ -34,6 +34,7 @@
 #include "form_layout.hpp"
 #include "hex.hpp"
 #include "printing/shared_library.hpp"
+#include "status_line.hpp"
 
 using namespace std::chrono_literals;
 
@@ -519,6 +520,38 @@ TEST(WindowLayoutTest, EveryStatusTextShowsWholeAt96And144Dpi) {
         }
         EXPECT_GT(measured, 80);
     }
+}
+
+// A longer text that makes the line and the window grow is drawn whole: the static
+// control draws a new text at once, at its old size, and the growth after that only
+// asks for what it uncovers, which left pieces of that drawing beside the new one.
+TEST(WindowLayoutTest, ALongerTextThatGrowsTheStatusLineRedrawsAllOfIt) {
+    const HWND master = CreateWindowExW(0, WC_STATICW, L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                        300, 150, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(master, nullptr);
+    StatusLine status(master, control_ids::status_line);
+    const HWND line = status.handle();
+    SetWindowPos(line, nullptr, 10, 10, 150, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+    status.show_text("Sending\u2026", [] {});
+    RedrawWindow(master, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ASSERT_FALSE(GetUpdateRect(line, nullptr, FALSE)) << "the line was not drawn";
+
+    status.show_text("Not sent: " + longest_reason, [master, line] {
+        SetWindowPos(line, nullptr, 0, 0, 380, 90, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(master, nullptr, 0, 0, 420, 220, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+    RECT client{};
+    GetClientRect(line, &client);
+    const HRGN asked = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(line, asked, FALSE);
+    // Where the old text stood, and what the growth uncovered.
+    for (const POINT point :
+         {POINT{1, 1}, POINT{140, 15}, POINT{client.right - 2, 1}, POINT{1, client.bottom - 2},
+          POINT{client.right - 2, client.bottom - 2}}) {
+        EXPECT_TRUE(PtInRegion(asked, point.x, point.y)) << point.x << "," << point.y;
+    }
+    DeleteObject(asked);
+    DestroyWindow(master);
 }
 
 // The printer row's names at their longest, in both languages: the list's field is as
