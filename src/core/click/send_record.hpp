@@ -45,6 +45,7 @@ inline constexpr const char* not_watched_without_wait = "not watched: no --wait"
 inline constexpr const char* not_watched_not_sent = "not watched: not sent";
 inline constexpr const char* not_watched_no_address = "not watched: the address is no IPv4 address";
 inline constexpr const char* not_watched_window_off = "not watched: the window does not look";
+inline constexpr const char* not_watched_window_closed = "not watched: the window was closed";
 }  // namespace record_words
 
 // ISO 8601 in local time with its offset from UTC: "2027-01-03T23:31:38+01:00". Front
