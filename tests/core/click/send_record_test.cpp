@@ -2,6 +2,8 @@
 // with its offset, the network outcomes, and a session's rows saved to a file.
 #include "click/send_record.hpp"
 
+#include "click/record_saving.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -194,6 +196,49 @@ TEST_F(SaveRecordTest, RefusesAFolderAndAMissingFolderAndCreatesNothing) {
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
     const RecordFile file(path("missing/record.csv"), RecordFile::Mode::append);
     EXPECT_FALSE(file.is_open());
+}
+
+}  // namespace
+
+namespace {
+
+class SessionRecordTest : public SaveRecordTest {};
+
+TEST_F(SessionRecordTest, AFileWithLinesIsAskedAboutAndTheStatusSaysWhereTheRecordWent) {
+    SendRecord record;
+    record.add(sample_row());
+    const std::string file = path("session.csv");
+    std::vector<std::string> questions;
+    RecordChoice answer = RecordChoice::cancel;
+    const AskAppendOrReplace ask = [&](const std::string& title, const std::string& question) {
+        questions.push_back(title + "|" + question);
+        return answer;
+    };
+    // A made-up language marks what is translated.
+    const Translate marked = [](const char* source) { return "«" + std::string(source) + "»"; };
+
+    EXPECT_EQ(save_session_record(record, file, ask, untranslated),
+              "Record saved to " + file + ".");
+    EXPECT_TRUE(questions.empty());
+    const std::string once = record_header() + record_line(sample_row());
+    EXPECT_EQ(contents(file), once);
+
+    EXPECT_EQ(save_session_record(record, file, ask, marked), "");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "«Save record»|«" + file +
+                                " already holds lines. Add this session's record to its end, or "
+                                "replace the file with it?»");
+    EXPECT_EQ(contents(file), once);
+
+    answer = RecordChoice::append;
+    EXPECT_EQ(save_session_record(record, file, ask, marked), "«Record saved to " + file + ".»");
+    EXPECT_EQ(contents(file), once + record_line(sample_row()));
+    answer = RecordChoice::replace;
+    save_session_record(record, file, ask, marked);
+    EXPECT_EQ(contents(file), once);
+
+    EXPECT_EQ(save_session_record(record, folder.string(), ask, untranslated),
+              "Record not saved to " + folder.string() + ": it is a folder");
 }
 
 }  // namespace
