@@ -260,6 +260,10 @@
         <translation>保存记录</translation>
     </message>
     <message>
+        <source>Add to the file?</source>
+        <translation>添加到文件？</translation>
+    </message>
+    <message>
         <source>CSV files</source>
         <translation>CSV 文件</translation>
     </message>

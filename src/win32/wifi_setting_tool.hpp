@@ -67,6 +67,8 @@ class WifiSettingTool : private SettingsView {
     // A WM_COMMAND from one of the controls; false for one that is not ours.
     bool on_command(WORD id, WORD code);
     void on_show_password_clicked();
+    // After a send: "Save record…" shows once there is a row to save.
+    void show_record_button();
     void on_printers_read();
     // Shows the speed row for a serial port only, the window growing by it.
     void update_speed_row();
@@ -112,6 +114,8 @@ class WifiSettingTool : private SettingsView {
     HWND speed_box;
     HWND set_button;
     StatusLine status_line;
+    // "Save record…", hidden until the session has sent once.
+    HWND record_button;
     HFONT font = nullptr;
     UINT dpi = 96;
     // The smallest client area that shows every control.

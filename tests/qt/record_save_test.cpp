@@ -162,7 +162,7 @@ void RecordSaveTest::saves_through_the_dialog_and_asks_before_adding_or_replacin
         answering_each({save_as(path), answer_question(button, &question)},
                        [&] { QTest::mouseClick(save_button(window), Qt::LeftButton); });
         QVERIFY(question.shown);
-        QCOMPARE(question.title, QString("Save record|default=Add to the end"));
+        QCOMPARE(question.title, QString("Add to the file?|default=Add to the end"));
         QCOMPARE(question.text, path +
                                     " already holds lines. Add this session's record to its "
                                     "end, or replace the file with it?");

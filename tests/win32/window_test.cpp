@@ -241,6 +241,11 @@ class ProgramWindow {
     // it is answered Yes or No. `texts`, when given, gets the texts of its controls.
     bool answer_question(bool yes, const wchar_t* title = L"Check the settings",
                          std::vector<std::wstring>* texts = nullptr) const {
+        return answer_question(yes ? IDYES : IDNO, title, texts);
+    }
+    // The same, pressing the button `button`.
+    bool answer_question(int button, const wchar_t* title,
+                         std::vector<std::wstring>* texts = nullptr) const {
         HWND found = nullptr;
         if (!wait_until([&] { return (found = find_window(title, L"#32770")) != nullptr; })) {
             return false;
@@ -248,9 +253,11 @@ class ProgramWindow {
         if (texts != nullptr) {
             EnumChildWindows(found, collect_text, reinterpret_cast<LPARAM>(texts));
         }
-        PostMessageW(found, WM_COMMAND, yes ? IDYES : IDNO, 0);
+        PostMessageW(found, WM_COMMAND, static_cast<WPARAM>(button), 0);
         return true;
     }
+    // A dialog box of the program's with this title, or nullptr.
+    HWND window_titled(const wchar_t* title) const { return find_window(title, L"#32770"); }
 
     std::wstring text(int id) const { return text_of(control(id)); }
     std::wstring status() const { return text(control_ids::status_line); }
@@ -648,6 +655,67 @@ TEST(WindowTest, LabelsChecksAndLayoutOfOneWindow) {
 
 // Started from another folder, as from a shortcut, whose planted library the driver
 // library's own LoadLibrary of that name must not find.
+// After the send: "Save record…" shows, after the button in the Tab order; its click
+// opens the system's save dialog, and a save to a file that holds lines asks whether
+// to add to it or replace it.
+void saves_the_record_through_the_system_dialog(const ProgramWindow& program) {
+    HWND save = program.control(control_ids::save_record_button);
+    ASSERT_TRUE(wait_until([&] { return IsWindowVisible(save) != FALSE; }));
+    EXPECT_EQ(program.text(control_ids::save_record_button), L"Save record\u2026");
+    EXPECT_EQ(GetNextDlgTabItem(program.window(), program.control(control_ids::set_button), FALSE),
+              save);
+    static int saves = 0;
+    const auto file = shared_library::executable_directory() /
+                      ("record-" + std::to_string(GetCurrentProcessId()) + "-" +
+                       std::to_string(++saves) + ".csv");
+    std::filesystem::remove(file);
+    const auto save_to = [&] {
+        PostMessageW(save, BM_CLICK, 0, 0);
+        HWND dialog = nullptr;
+        if (!wait_until(
+                [&] { return (dialog = program.window_titled(L"Save record")) != nullptr; })) {
+            return false;
+        }
+        // The name field: the combo box of the Explorer-style dialog, or its edit field.
+        for (const int id : {0x47c, 0x480}) {
+            if (HWND name = GetDlgItem(dialog, id)) {
+                SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.wstring().c_str()));
+            }
+        }
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        return wait_until([dialog] { return IsWindow(dialog) == FALSE; });
+    };
+    ASSERT_TRUE(save_to());
+    ASSERT_TRUE(wait_until([&] { return program.status().rfind(L"Record saved to ", 0) == 0; }))
+        << std::string(utf8_from_wide(program.status()));
+    const std::string once = read_file(file);
+    EXPECT_EQ(once.rfind("time,device,printer,serial number,IP address,netmask,gateway,SSID,"
+                         "result,reason,network\r\n",
+                         0),
+              0u)
+        << once;
+    EXPECT_NE(once.find(",192.168.1.100,255.255.255.0,192.168.1.1,\"Caf\xC3\xA9 \"\"N\"\", 2\","
+                        "sent,,"),
+              std::string::npos)
+        << once;
+    EXPECT_EQ(once.find("hunter2secret"), std::string::npos) << once;
+
+    // Again: asked; "Add to the end" (the question's first button) adds the row without a
+    // header, and then Replace leaves one header and one row. Each waits for the file to
+    // change as it must.
+    const std::string twice = once + once.substr(once.find("\r\n") + 2);
+    ASSERT_TRUE(save_to());
+    std::vector<std::wstring> texts;
+    ASSERT_TRUE(program.answer_question(100, L"Add to the file?", &texts));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Add to the end"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Replace"), texts.end());
+    EXPECT_TRUE(wait_until([&] { return read_file(file) == twice; })) << read_file(file);
+    ASSERT_TRUE(save_to());
+    ASSERT_TRUE(program.answer_question(101, L"Add to the file?"));
+    EXPECT_TRUE(wait_until([&] { return read_file(file) == once; })) << read_file(file);
+    std::filesystem::remove(file);
+}
+
 TEST(WindowTest, CompleteFormReachesTheDriver) {
     ProgramWindow program(Environment{{L"TAVROLINK_FAKE_LOADS", L"planted.dll"}}, nullptr,
                           working_folder_with_a_planted_library());
@@ -686,6 +754,8 @@ TEST(WindowTest, CompleteFormReachesTheDriver) {
     EXPECT_EQ(program.status().size(),
               std::wstring(L"Sent to the printer at 12:34:56 (192.168.1.100).").size());
     EXPECT_NE(program.status().find(L" (192.168.1.100)."), std::wstring::npos);
+
+    saves_the_record_through_the_system_dialog(program);
 
     const std::string output = program.close_and_read_output();
     EXPECT_NE(output.find("WLAN WPA \"********\"\r\n"), std::string::npos) << output;

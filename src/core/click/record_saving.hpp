@@ -19,7 +19,7 @@ inline constexpr const char* dialog_title = TRANSLATABLE("WifiSettingTool", "Sav
 inline constexpr const char* csv_files = TRANSLATABLE("WifiSettingTool", "CSV files");
 // The name the dialog offers first.
 inline constexpr const char* file_name = "wifi-record.csv";
-inline constexpr const char* exists_title = TRANSLATABLE("WifiSettingTool", "Save record");
+inline constexpr const char* exists_title = TRANSLATABLE("WifiSettingTool", "Add to the file?");
 inline constexpr const char* exists_question =
     TRANSLATABLE("WifiSettingTool",
                  "%1 already holds lines. Add this session's record to its end, or replace the "

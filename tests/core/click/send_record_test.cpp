@@ -225,7 +225,7 @@ TEST_F(SessionRecordTest, AFileWithLinesIsAskedAboutAndTheStatusSaysWhereTheReco
 
     EXPECT_EQ(save_session_record(record, file, ask, marked), "");
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0], "«Save record»|«" + file +
+    EXPECT_EQ(questions[0], "«Add to the file?»|«" + file +
                                 " already holds lines. Add this session's record to its end, or "
                                 "replace the file with it?»");
     EXPECT_EQ(contents(file), once);
