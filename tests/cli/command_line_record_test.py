@@ -127,16 +127,18 @@ class RecordTest(unittest.TestCase):
             (os.path.join(self.work, "missing", "record.csv"), "No such file or directory"),
             (pipe, "it is a pipe, not a file"),
             ("/dev/null", "it is a device, not a file"),
-            ("/sys/kernel/uevent_seqnum", "Permission denied"),
+            # Root may not write it either; where /sys is mounted read-only, the mount
+            # refuses first.
+            ("/sys/kernel/uevent_seqnum", ("Permission denied", "Read-only file system")),
         ]
         for path, why in cases:
             with self.subTest(path=path):
                 result = self.run_program(["--ssid", "Shop", "--record", path])
                 self.assertEqual(result.returncode, 2, result.stderr)
-                self.assertEqual(
-                    result.stderr.decode(),
-                    f"wifi-setting-tool: cannot write the record to {path}: {why}; nothing was "
-                    "sent\n")
+                reasons = why if isinstance(why, tuple) else (why,)
+                self.assertIn(result.stderr.decode(), [
+                    f"wifi-setting-tool: cannot write the record to {path}: {reason}; nothing "
+                    "was sent\n" for reason in reasons])
                 self.assertFalse(os.path.exists(self.load_mark), "the library was loaded")
                 self.assertEqual(result.stdout, b"")
         self.assertFalse(os.path.exists(os.path.join(self.work, "missing")))

@@ -28,8 +28,6 @@ TEST(RecordFilePosixTest, RefusesWhatIsNoWritableRegularFile) {
         // No reader: an open would wait for one for ever.
         {pipe, "it is a pipe, not a file"},
         {"/dev/null", "it is a device, not a file"},
-        // A read-only attribute, which root may not open for writing either.
-        {"/sys/kernel/uevent_seqnum", "Permission denied"},
     };
     for (const Case& c : cases) {
         for (const RecordFile::Mode mode : {RecordFile::Mode::append, RecordFile::Mode::replace}) {
@@ -38,6 +36,13 @@ TEST(RecordFilePosixTest, RefusesWhatIsNoWritableRegularFile) {
             EXPECT_EQ(file.error(), c.error) << c.path;
         }
     }
+    // A read-only attribute, which root may not open for writing either (in a
+    // container whose /sys is mounted read-only, the mount says no first).
+    const RecordFile attribute("/sys/kernel/uevent_seqnum", RecordFile::Mode::append);
+    EXPECT_FALSE(attribute.is_open());
+    EXPECT_TRUE(attribute.error() == "Permission denied" ||
+                attribute.error() == "Read-only file system")
+        << attribute.error();
     if (::geteuid() != 0) {
         const std::string read_only = (folder / "read-only.csv").string();
         ASSERT_TRUE(RecordFile(read_only, RecordFile::Mode::append).is_open());
