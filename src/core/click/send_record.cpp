@@ -1,6 +1,5 @@
 #include "click/send_record.hpp"
 
-#include <cstdio>
 #include <ctime>
 #include <iterator>
 
@@ -57,9 +56,12 @@ std::string record_time(const std::tm& local, const std::tm& utc) {
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
     const long offset = offset_minutes(local, utc);
     const long size = offset < 0 ? -offset : offset;
-    char zone[16] = {};
-    std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offset < 0 ? '-' : '+', size / 60, size % 60);
-    return std::string(text) + zone;
+    const auto two_digits = [](long value) {
+        return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
+               static_cast<char>('0' + value % 10);
+    };
+    return std::string(text) + (offset < 0 ? '-' : '+') + two_digits(size / 60) + ":" +
+           two_digits(size % 60);
 }
 
 std::string csv_field(std::string_view value) {
