@@ -1259,6 +1259,36 @@ TEST(ConsoleProgramTest, PipedPassphraseReachesTheDriver) {
         << sent.output;
     EXPECT_EQ(sent.output.find("secret99"), std::string::npos);
 
+    // --record: the file opened with the system's own calls, by a path outside the ANSI
+    // code page, appended with one header for two runs; a folder refused before any send.
+    const auto folder = shared_library::executable_directory() /
+                        (L"record-\u738b\u4f1f-" + std::to_wstring(GetCurrentProcessId()));
+    std::filesystem::create_directories(folder);
+    const auto record = folder / L"row.csv";
+    for (const wchar_t* ip : {L"192.168.1.100", L"192.168.1.101"}) {
+        const ConsoleRun recorded =
+            run_console_program(L"--ssid Caf\u00e9 --password-stdin --ip " + std::wstring(ip) +
+                                    L" --record \"" + record.wstring() + L"\"",
+                                "secret99\r\n");
+        EXPECT_EQ(recorded.exit_code, 0u) << recorded.output;
+    }
+    const std::string rows = read_file(record);
+    EXPECT_EQ(rows.rfind("time,device,printer,serial number,IP address,", 0), 0u) << rows;
+    EXPECT_EQ(rows.find("time,", 1), std::string::npos) << rows;
+    EXPECT_NE(rows.find(",192.168.1.100,255.255.255.0,192.168.1.1,Caf\xC3\xA9,sent,,not watched: "
+                        "no --wait\r\n"),
+              std::string::npos)
+        << rows;
+    EXPECT_NE(rows.find(",192.168.1.101,"), std::string::npos) << rows;
+    EXPECT_EQ(rows.find("secret99"), std::string::npos) << rows;
+    const ConsoleRun folder_refused = run_console_program(
+        L"--ssid Shop --password-stdin --record \"" + folder.wstring() + L"\"", "secret99\r\n");
+    EXPECT_EQ(folder_refused.exit_code, 2u) << folder_refused.output;
+    EXPECT_EQ(folder_refused.driver_log, "");
+    EXPECT_NE(folder_refused.output.find(": it is a folder; nothing was sent"), std::string::npos)
+        << folder_refused.output;
+    std::filesystem::remove_all(folder);
+
     const ConsoleRun refused = run_console_program(L"--ssid Shop --password-stdin", "secret99\r\n",
                                                    {{L"TAVROLINK_FAKE_WRITE_RESULT", L"0"}});
     EXPECT_EQ(refused.exit_code, 1u) << refused.output;
