@@ -116,6 +116,25 @@ struct Box {
 // Environment variables for the program, as name and value.
 using Environment = std::vector<std::pair<std::wstring, std::wstring>>;
 
+// A folder of this test process's own for the programs' logs, outputs and signals:
+// several test processes may run at once (each a part of the cases), and every one
+// counts its program starts from 1.
+const std::filesystem::path& files_of_this_process() {
+    static const std::filesystem::path folder = [] {
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("window-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                           std::to_string(GetTickCount64()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+// The driver's calls in the console program's `run`th start in this process.
+std::filesystem::path console_calls_log(int run) {
+    return files_of_this_process() / ("console-calls-" + std::to_string(run) + ".log");
+}
+
 // The folder the programs are started from where a test says so: another than
 // theirs, holding a library that a program must never load (planted.dll).
 std::filesystem::path working_folder_with_a_planted_library() {
@@ -151,8 +170,8 @@ class ProgramWindow {
             folder_name == nullptr
                 ? shared_library::executable_directory()
                 : shared_library::executable_directory().parent_path() / folder_name;
-        log_ = folder / ("driver-calls-" + run + ".log");
-        out_ = folder / ("program-output-" + run + ".txt");
+        log_ = files_of_this_process() / ("driver-calls-" + run + ".log");
+        out_ = files_of_this_process() / ("program-output-" + run + ".txt");
         std::filesystem::remove(log_);
         SetEnvironmentVariableW(L"TAVROLINK_FAKE_LOG", log_.wstring().c_str());
 
@@ -735,7 +754,7 @@ TEST(WindowTest, WriteReturningZeroSaysNotSent) {
 }
 
 TEST(WindowTest, WindowAnswersWhileAWriteIsHeldAndClosesAfterIt) {
-    const auto hold = shared_library::executable_directory() / "hold-write";
+    const auto hold = files_of_this_process() / "hold-write";
     std::ofstream{hold};
     ProgramWindow program(Environment{{L"TAVROLINK_FAKE_HOLD", hold.wstring()}});
     ASSERT_NE(program.window(), nullptr);
@@ -1112,12 +1131,12 @@ ConsoleRun run_console_program(const std::wstring& arguments, const std::string&
                                const std::filesystem::path& working_folder = {},
                                const char* folder_name = nullptr) {
     static int runs = 0;
-    const std::string run = std::to_string(++runs);
+    const int run = ++runs;
     const auto folder = folder_name == nullptr
                             ? shared_library::executable_directory()
                             : shared_library::executable_directory().parent_path() / folder_name;
-    const auto log = folder / ("console-calls-" + run + ".log");
-    const auto out = folder / ("console-output-" + run + ".txt");
+    const auto log = console_calls_log(run);
+    const auto out = files_of_this_process() / ("console-output-" + std::to_string(run) + ".txt");
     // An earlier run of this test left its calls there.
     std::filesystem::remove(log);
     SetEnvironmentVariableW(L"TAVROLINK_FAKE_LOG", log.wstring().c_str());
@@ -1358,7 +1377,7 @@ TEST(ConsoleWaitTest, ExitsWith0WhenThePrinterJoinsAnd3WhenItDoesNot) {
     // The printer joins once the library has closed its connection.
     std::atomic<bool> stop{false};
     // The second run's log, left by an earlier run of this test, must not say it yet.
-    const auto log = shared_library::executable_directory() / "console-calls-2.log";
+    const auto log = console_calls_log(2);
     std::filesystem::remove(log);
     std::thread printer([&stop, log] {
         while (!stop && read_file(log).find("uniClose") == std::string::npos) {
