@@ -678,9 +678,7 @@ void saves_the_record_through_the_system_dialog(const ProgramWindow& program) {
     EXPECT_EQ(GetNextDlgTabItem(program.window(), program.control(control_ids::set_button), FALSE),
               save);
     static int saves = 0;
-    const auto file = shared_library::executable_directory() /
-                      ("record-" + std::to_string(GetCurrentProcessId()) + "-" +
-                       std::to_string(++saves) + ".csv");
+    const auto file = files_of_this_process() / ("record-" + std::to_string(++saves) + ".csv");
     std::filesystem::remove(file);
     const auto save_to = [&] {
         PostMessageW(save, BM_CLICK, 0, 0);
@@ -1317,8 +1315,7 @@ TEST(ConsoleProgramTest, PipedPassphraseReachesTheDriver) {
 
     // --record: the file opened with the system's own calls, by a path outside the ANSI
     // code page, appended with one header for two runs; a folder refused before any send.
-    const auto folder = shared_library::executable_directory() /
-                        (L"record-\u738b\u4f1f-" + std::to_wstring(GetCurrentProcessId()));
+    const auto folder = files_of_this_process() / L"record-\u738b\u4f1f";
     std::filesystem::create_directories(folder);
     const auto record = folder / L"row.csv";
     for (const wchar_t* ip : {L"192.168.1.100", L"192.168.1.101"}) {
