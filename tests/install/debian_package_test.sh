@@ -156,6 +156,35 @@ for script in postinst postrm; do
 done
 grep -q "udevadm trigger --action=change --subsystem-match=usbmisc" "$work/control/postinst" ||
   fail "postinst does not trigger the printers plugged in"
+# What they ask of udev, told by a udevadm of the test's own, with udev's /run/udev in a
+# mount namespace of the test's own (as root): on install, the rules read again and the
+# printers plugged in triggered; on removal, the rules read again only.
+mkdir "$work/bin"
+printf '#!/bin/sh\necho "$*" >> "%s"\n' "$work/udevadm.log" > "$work/bin/udevadm"
+chmod +x "$work/bin/udevadm"
+beside_udev() {
+  if [ "$(id -u)" = 0 ]; then
+    unshare -m sh -c 'mount -t tmpfs tmpfs /run && mkdir /run/udev && exec "$@"' sh "$@"
+  else
+    "$@"
+  fi
+}
+with_udev() { (unset DPKG_ROOT; export PATH="$work/bin:$PATH"; beside_udev sh "$@"); }
+if [ "$(id -u)" = 0 ]; then
+  with_udev "$work/control/postinst" configure
+  grep -qx 'control --reload-rules' "$work/udevadm.log" &&
+    grep -qxF "trigger --action=change --subsystem-match=usbmisc --sysname-match=lp[0-9]*" \
+      "$work/udevadm.log" || fail "postinst asked udevadm: $(cat "$work/udevadm.log")"
+  rm "$work/udevadm.log"
+  with_udev "$work/control/postrm" remove
+  [ "$(cat "$work/udevadm.log")" = 'control --reload-rules' ] ||
+    fail "postrm asked udevadm: $(cat "$work/udevadm.log")"
+  rm "$work/udevadm.log"
+elif [ "${CI:-}" = true ]; then
+  fail "the maintainer scripts' calls need root, which CI has"
+else
+  echo "note: not root, so the maintainer scripts were not run against a udev of the test's own"
+fi
 echo "ok: postinst and postrm"
 
 echo "== installed and purged with dpkg"
@@ -163,9 +192,12 @@ admin="$work/dpkg" system="$work/system"
 mkdir -p "$admin/info" "$admin/updates" "$admin/triggers" "$system"
 cp /var/lib/dpkg/status "$admin/status"
 : > "$admin/available"
+# Beside a udev (as root) with the test's udevadm first on the PATH: the scripts must
+# leave this machine's udev alone when dpkg installs into another root.
 in_own_root() {
-  PATH="$PATH:/usr/sbin:/sbin" dpkg --admindir="$admin" --instdir="$system" \
-    --force-script-chrootless --force-not-root "$@"
+  (export PATH="$work/bin:$PATH:/usr/sbin:/sbin"
+   beside_udev dpkg --admindir="$admin" --instdir="$system" --force-script-chrootless \
+     --force-not-root "$@")
 }
 in_own_root -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$work/dpkg.log")"
 [ "$(dpkg-query --admindir="$admin" -W -f='${db:Status-Status}' wifi-setting-tool)" = installed ] ||
@@ -173,6 +205,8 @@ in_own_root -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$work/dpkg
 [ -x "$system/usr/lib/wifi-setting-tool/wifi-setting-tool" ] &&
   [ -f "$system/usr/lib/udev/rules.d/70-wifi-setting-tool.rules" ] || fail "dpkg installed no files"
 in_own_root --purge wifi-setting-tool >"$work/dpkg.log" 2>&1 || fail "dpkg --purge: $(cat "$work/dpkg.log")"
+[ ! -e "$work/udevadm.log" ] ||
+  fail "installing into another root asked this machine's udev: $(cat "$work/udevadm.log")"
 left=$(find "$system" -mindepth 1)
 [ -z "$left" ] || fail "the purge left: $left"
 [ -z "$(ls "$admin/info" | grep '^wifi-setting-tool\.' || true)" ] || fail "dpkg still keeps the package's files"
