@@ -3,8 +3,8 @@
 # (scripts/build-deb, in a copy of the sources in OUT_DIR, so that neither the source
 # tree nor its parent is written) under umask 002, then judged by Debian's tools and by
 # what a technician's machine gets:
-# - lintian --pedantic --info: no tag at all (docs/DEVELOPING.md says why the one
-#   experimental tag is left);
+# - lintian --pedantic --info on the package and the source package: no tag at all
+#   (docs/DEVELOPING.md says why the one experimental tag is left);
 # - hardening-check on every ELF file it ships, appstreamcli on its metainfo with the
 #   desktop entry and icons beside it, desktop-file-validate on the entry;
 # - its fields, its files (folders 0755 whatever the umask), stripped programs with
@@ -31,15 +31,16 @@ echo "== dpkg-buildpackage -us -uc -b (umask 002)"
 deb=$(ls "$out"/wifi-setting-tool_*_*.deb)
 dbgsym=$(ls "$out"/wifi-setting-tool-dbgsym_*_*.deb) || fail "no -dbgsym package"
 changes=$(ls "$out"/wifi-setting-tool_*_*.changes)
+dsc=$(ls "$out"/wifi-setting-tool_*.dsc)
 echo "ok: built $(basename "$deb")"
 
 echo "== lintian"
 lintian --pedantic --info --tag-display-limit 0 --fail-on error,warning,info,pedantic \
-  "$changes" >"$work/lintian.txt" 2>&1 || fail "lintian: $(cat "$work/lintian.txt")"
+  "$changes" "$dsc" >"$work/lintian.txt" 2>&1 || fail "lintian: $(cat "$work/lintian.txt")"
 if grep -E '^[EWIPX]: ' "$work/lintian.txt"; then
   fail "lintian has tags for the package (above)"
 fi
-echo "ok: lintian --pedantic shows no tag"
+echo "ok: lintian --pedantic shows no tag for the package or its source"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
