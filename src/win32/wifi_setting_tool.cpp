@@ -89,8 +89,6 @@ WifiSettingTool::WifiSettingTool(HWND master)
         update_speed_row();
         flow.printers_listed();
     });
-    // The printer row follows printers and serial ports plugged in and out.
-    device_watch = std::make_unique<DeviceWatch>(master);
     // The printers first (a click needs them), the networks once they have come: two
     // threads started at once deadlock the 32-bit program under qemu-i386 (docs/DEVELOPING.md).
     printers->refresh();
@@ -206,7 +204,8 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
                 return true;
             }
             case WM_DEVICECHANGE:
-                if (DeviceWatch::tells_of_a_change(wparam, lparam)) {
+                // The printer row follows serial ports plugged in and out.
+                if (tells_of_a_port_change(wparam, lparam)) {
                     printers->refresh();
                 }
                 result = TRUE;

@@ -22,7 +22,6 @@
 #include "status_line.hpp"
 #include "worker_thread.hpp"
 
-class DeviceWatch;
 class NetworkNameBox;
 class PrinterBox;
 
@@ -119,7 +118,6 @@ class WifiSettingTool : private SettingsView {
     // The lists of the SSID and printer rows, each read on a thread of its own.
     std::unique_ptr<NetworkNameBox> networks;
     std::unique_ptr<PrinterBox> printers;
-    std::unique_ptr<DeviceWatch> device_watch;
     // The first reading of the networks has been started (after the first printer list).
     bool networks_read_at_start = false;
     ClickFlow flow{*this};

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
@@ -116,6 +115,20 @@ struct Box {
 // Environment variables for the program, as name and value.
 using Environment = std::vector<std::pair<std::wstring, std::wstring>>;
 
+// A folder of this test process's own for the programs' logs, outputs and signals:
+// several test processes may run at once (each a part of the cases), and every one
+// counts its program starts from 1.
+const std::filesystem::path& files_of_this_process() {
+    static const std::filesystem::path folder = [] {
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("window-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                           std::to_string(GetTickCount64()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
 // The folder the programs are started from where a test says so: another than
 // theirs, holding a library that a program must never load (planted.dll).
 std::filesystem::path working_folder_with_a_planted_library() {
@@ -151,8 +164,8 @@ class ProgramWindow {
             folder_name == nullptr
                 ? shared_library::executable_directory()
                 : shared_library::executable_directory().parent_path() / folder_name;
-        log_ = folder / ("driver-calls-" + run + ".log");
-        out_ = folder / ("program-output-" + run + ".txt");
+        log_ = files_of_this_process() / ("driver-calls-" + run + ".log");
+        out_ = files_of_this_process() / ("program-output-" + run + ".txt");
         std::filesystem::remove(log_);
         SetEnvironmentVariableW(L"TAVROLINK_FAKE_LOG", log_.wstring().c_str());
 
@@ -735,7 +748,7 @@ TEST(WindowTest, WriteReturningZeroSaysNotSent) {
 }
 
 TEST(WindowTest, WindowAnswersWhileAWriteIsHeldAndClosesAfterIt) {
-    const auto hold = shared_library::executable_directory() / "hold-write";
+    const auto hold = files_of_this_process() / "hold-write";
     std::ofstream{hold};
     ProgramWindow program(Environment{{L"TAVROLINK_FAKE_HOLD", hold.wstring()}});
     ASSERT_NE(program.window(), nullptr);
@@ -1106,64 +1119,107 @@ struct ConsoleRun {
     std::string driver_log;
 };
 
-// The program in `folder_name` (a folder beside this test's), or in this test's own.
+// The console program started with a passphrase through a pipe on standard input; its
+// end is waited for by `finish`. The program in `folder_name` (a folder beside this
+// test's), or in this test's own.
+class ConsoleProgram {
+  public:
+    ConsoleProgram(const std::wstring& arguments, const std::string& input,
+                   const Environment& environment = {},
+                   const std::filesystem::path& working_folder = {},
+                   const char* folder_name = nullptr) {
+        static int runs = 0;
+        const int run = ++runs;
+        const auto folder =
+            folder_name == nullptr
+                ? shared_library::executable_directory()
+                : shared_library::executable_directory().parent_path() / folder_name;
+        log_ = files_of_this_process() / ("console-calls-" + std::to_string(run) + ".log");
+        out_ = files_of_this_process() / ("console-output-" + std::to_string(run) + ".txt");
+        std::filesystem::remove(log_);
+        SetEnvironmentVariableW(L"TAVROLINK_FAKE_LOG", log_.wstring().c_str());
+        for (const auto& [name, value] : environment) {
+            SetEnvironmentVariableW(name.c_str(), value.c_str());
+        }
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE output = CreateFileW(out_.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                    &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE read_end = nullptr;
+        HANDLE write_end = nullptr;
+        CreatePipe(&read_end, &write_end, &inherit, 0);
+        SetHandleInformation(write_end, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = read_end;
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+        std::wstring command =
+            L"\"" + (folder / L"wifi-setting-tool.com").wstring() + L"\" " + arguments;
+        const BOOL started = CreateProcessW(
+            nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+            (working_folder.empty() ? folder : working_folder).c_str(), &startup, &process_);
+        CloseHandle(read_end);
+        CloseHandle(output);
+        for (const auto& [name, value] : environment) {
+            SetEnvironmentVariableW(name.c_str(), nullptr);
+        }
+        if (!started) {
+            ADD_FAILURE() << "cannot start the console program: error " << GetLastError();
+            process_ = {};
+            CloseHandle(write_end);
+            return;
+        }
+        DWORD written = 0;
+        WriteFile(write_end, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+        CloseHandle(write_end);
+    }
+    ~ConsoleProgram() {
+        if (process_.hProcess != nullptr) {
+            TerminateProcess(process_.hProcess, 1);
+            close();
+        }
+    }
+    ConsoleProgram(const ConsoleProgram&) = delete;
+    ConsoleProgram& operator=(const ConsoleProgram&) = delete;
+
+    bool running() const {
+        return process_.hProcess != nullptr &&
+               WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+    }
+    std::string driver_log() const { return read_file(log_); }
+
+    ConsoleRun finish() {
+        ConsoleRun result;
+        if (process_.hProcess == nullptr) {
+            return result;
+        }
+        EXPECT_EQ(WaitForSingleObject(process_.hProcess, scaled_milliseconds(30000)),
+                  WAIT_OBJECT_0);
+        GetExitCodeProcess(process_.hProcess, &result.exit_code);
+        close();
+        result.output = read_file(out_);
+        result.driver_log = read_file(log_);
+        return result;
+    }
+
+  private:
+    void close() {
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+        process_ = {};
+    }
+
+    std::filesystem::path log_;
+    std::filesystem::path out_;
+    PROCESS_INFORMATION process_{};
+};
+
 ConsoleRun run_console_program(const std::wstring& arguments, const std::string& input,
                                const Environment& environment = {},
                                const std::filesystem::path& working_folder = {},
                                const char* folder_name = nullptr) {
-    static int runs = 0;
-    const std::string run = std::to_string(++runs);
-    const auto folder = folder_name == nullptr
-                            ? shared_library::executable_directory()
-                            : shared_library::executable_directory().parent_path() / folder_name;
-    const auto log = folder / ("console-calls-" + run + ".log");
-    const auto out = folder / ("console-output-" + run + ".txt");
-    // An earlier run of this test left its calls there.
-    std::filesystem::remove(log);
-    SetEnvironmentVariableW(L"TAVROLINK_FAKE_LOG", log.wstring().c_str());
-    for (const auto& [name, value] : environment) {
-        SetEnvironmentVariableW(name.c_str(), value.c_str());
-    }
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE output = CreateFileW(out.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    HANDLE read_end = nullptr;
-    HANDLE write_end = nullptr;
-    CreatePipe(&read_end, &write_end, &inherit, 0);
-    SetHandleInformation(write_end, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = read_end;
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-    std::wstring command =
-        L"\"" + (folder / L"wifi-setting-tool.com").wstring() + L"\" " + arguments;
-    PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(
-        nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-        (working_folder.empty() ? folder : working_folder).c_str(), &startup, &process);
-    CloseHandle(read_end);
-    CloseHandle(output);
-    for (const auto& [name, value] : environment) {
-        SetEnvironmentVariableW(name.c_str(), nullptr);
-    }
-    ConsoleRun result;
-    if (!started) {
-        ADD_FAILURE() << "cannot start the console program: error " << GetLastError();
-        CloseHandle(write_end);
-        return result;
-    }
-    DWORD written = 0;
-    WriteFile(write_end, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
-    CloseHandle(write_end);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, scaled_milliseconds(30000)), WAIT_OBJECT_0);
-    GetExitCodeProcess(process.hProcess, &result.exit_code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    result.output = read_file(out);
-    result.driver_log = read_file(log);
-    return result;
+    return ConsoleProgram(arguments, input, environment, working_folder, folder_name).finish();
 }
 
 TEST(ConsoleProgramTest, PipedPassphraseReachesTheDriver) {
@@ -1355,23 +1411,18 @@ TEST(ConsoleWaitTest, ExitsWith0WhenThePrinterJoinsAnd3WhenItDoesNot) {
               std::string::npos)
         << silent.output;
 
-    // The printer joins once the library has closed its connection.
-    std::atomic<bool> stop{false};
-    // The second run's log, left by an earlier run of this test, must not say it yet.
-    const auto log = shared_library::executable_directory() / "console-calls-2.log";
-    std::filesystem::remove(log);
-    std::thread printer([&stop, log] {
-        while (!stop && read_file(log).find("uniClose") == std::string::npos) {
-            Sleep(5);
-        }
-        if (!stop) {
-            test_network::order("join 192.168.1.100");
-        }
-    });
-    const ConsoleRun joined =
-        run_console_program(L"--ssid Shop --password-stdin --wait 60", "secret99\r\n");
-    stop = true;
-    printer.join();
+    // The printer joins once the library has closed its connection: watched from here,
+    // not from a thread of the test's own, which qemu-i386 has been seen to fault in
+    // Wine's start of it.
+    ConsoleProgram joining(L"--ssid Shop --password-stdin --wait 60", "secret99\r\n");
+    EXPECT_TRUE(wait_until(
+        [&] {
+            return !joining.running() || joining.driver_log().find("uniClose") != std::string::npos;
+        },
+        60s))
+        << joining.driver_log();
+    test_network::order("join 192.168.1.100");
+    const ConsoleRun joined = joining.finish();
     EXPECT_EQ(joined.exit_code, 0u) << joined.output;
     EXPECT_NE(joined.output.find("\nUSB: 192.168.1.100 answers on the network ("),
               std::string::npos)
