@@ -22,6 +22,7 @@
 #include "printer_box.hpp"
 #include "printing/standard_streams.hpp"
 #include "printing/thread_work.hpp"
+#include "program_icon.hpp"
 #include "record_save.hpp"
 #include "status_line.hpp"
 #include "translation.hpp"
@@ -52,6 +53,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master)
     expose_as_window(master);
     install_window_translation();
     master->setWindowTitle(translated(form_texts::window_title));
+    master->setWindowIcon(program_icon());
     auto* grid = new QGridLayout(master);
     grid->setContentsMargins(padding, padding, padding, padding);
     grid->setSpacing(2 * padding);
