@@ -107,8 +107,13 @@ class WindowFixture {
                 return;
             }
             poll.stop();
-            box = {true, shown->windowTitle(), shown->text(), shown->icon(),
-                   static_cast<int>(shown->buttons().size()), {}, {}};
+            box = {true,
+                   shown->windowTitle(),
+                   shown->text(),
+                   shown->icon(),
+                   static_cast<int>(shown->buttons().size()),
+                   {},
+                   {}};
             for (const QAbstractButton* each : shown->buttons()) {
                 box.button_texts.append(each->text());
             }
