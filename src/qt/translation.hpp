@@ -6,8 +6,8 @@
 #include <QString>
 #include <string>
 
-// Installs the catalogue (and Qt's qtbase_zh_CN) once for the process when Qt's first interface language
-// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) is Simplified Chinese.
+// Installs the catalogue and Qt's own (qtbase_zh_CN) once for the process when Qt's
+// first interface language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) is Simplified Chinese.
 void install_window_translation();
 
 // A window text (form_texts, a TRANSLATABLE sentence) in the window's language.
