@@ -5,9 +5,12 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "chosen_entry_accessible.hpp"
+
 namespace {
 
 const char* const window_property = "wifi_setting_tool_window";
+const char* const notification_property = "wifi_setting_tool_notification";
 
 QAccessibleInterface* window_interface(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
@@ -15,6 +18,15 @@ QAccessibleInterface* window_interface(const QString&, QObject* object) {
         // A plain QWidget would be a "filler"; screen readers look for a window at
         // the top, named by its title.
         return new QAccessibleWidget(widget, QAccessible::Window);
+    }
+    return nullptr;
+}
+
+// Named by its accessible name, which the status line keeps equal to its text.
+QAccessibleInterface* notification_interface(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget != nullptr && widget->property(notification_property).toBool()) {
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     }
     return nullptr;
 }
@@ -88,6 +100,8 @@ void mask_hidden_text(QAccessibleEvent* event) {
 void install_accessibility_hooks() {
     static const bool installed = [] {
         QAccessible::installFactory(window_interface);
+        QAccessible::installFactory(notification_interface);
+        QAccessible::installFactory(chosen_entry_interface);
         platform_handler = QAccessible::installUpdateHandler(mask_hidden_text);
         return true;
     }();
@@ -96,4 +110,13 @@ void install_accessibility_hooks() {
 
 void expose_as_window(QWidget* window) {
     window->setProperty(window_property, true);
+}
+
+void expose_as_notification(QWidget* line) {
+    line->setProperty(notification_property, true);
+}
+
+void announce(QWidget* line) {
+    QAccessibleEvent shown(line, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }

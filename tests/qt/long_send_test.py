@@ -77,8 +77,9 @@ class LongSendTest(unittest.TestCase):
              if a.get_role_name() == role_name and a.get_name() == name), None))
 
     def status(self):
+        # The status line is a notification, whose news screen readers speak.
         found = [a.get_name() for a in descendants(self.top)
-                 if a.get_role_name() == "label"
+                 if a.get_role_name() == "notification"
                  and re.match(r"(Sending|Sent to|Not sent)", a.get_name())]
         return found[0] if found else ""
 

@@ -35,6 +35,10 @@ void ClickFlow::set_wifi() {
     const WifiSettings settings = view.values();
     if (const char* error = form_error(settings)) {
         view.show_error(view.translate(error));
+        // Where the missing item goes, rather than wherever the box left the focus.
+        if (const std::optional<FormField> empty = first_empty_field(settings)) {
+            view.focus_field(*empty);
+        }
         return;
     }
     std::optional<PrinterEntry> printer = view.chosen_printer();
@@ -100,6 +104,8 @@ void ClickFlow::start_send(const WifiCommandBlock& message, const PrinterEntry& 
     sending = true;
     send_started = now();
     seconds_shown = 0;
+    // Before the button is disabled, which would pass the focus on to a field.
+    view.hold_focus_on_status_line();
     view.show_busy(true);
     view.show_status(view.translate(form_texts::sending));
     view.schedule_tick(long_send);
@@ -149,8 +155,11 @@ void ClickFlow::send_finished(const SendOutcome& outcome) {
         sent.remember(in_flight);
     }
     const std::string status = status_text(outcome, in_flight.ip, translator());
-    view.show_status(status);
     view.show_busy(false);
+    view.return_focus_to_button();
+    // Announced last, so that a screen reader's word on the button's focus does not
+    // cut the outcome short.
+    view.show_status(status);
     if (outcome.sent && !close_requested) {
         watch.send_done(status, in_flight.ip, in_flight_netmask, in_flight_answered_before);
     }
