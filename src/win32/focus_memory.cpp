@@ -20,15 +20,11 @@ void FocusMemory::restore() {
     }
 }
 
-void FocusMemory::hold_if_focused(HWND control) {
-    if (GetFocus() == control) {
-        remembered = control;
-        SetFocus(master);
-    }
-}
-
-void FocusMemory::restore_if_held() {
-    if (GetFocus() == master) {
-        restore();
+void FocusMemory::hand_over(HWND from, HWND to) {
+    if (GetFocus() == from) {
+        focus(to);
+    } else if (GetFocus() == nullptr && remembered == from) {
+        // The window is not active: the control it will give the focus to.
+        remembered = to;
     }
 }

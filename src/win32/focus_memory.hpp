@@ -1,7 +1,6 @@
 // Where the keyboard focus goes back to, as in a dialog box: the control that had it
 // when the window was last deactivated, or the one a click asked for; a disabled
-// control (the button while a send runs) takes none, and the window holds the focus
-// until it is back.
+// control takes none.
 #pragma once
 
 #include <windows.h>
@@ -18,10 +17,9 @@ class FocusMemory {
     void on_activate(WPARAM state);
     // On WM_SETFOCUS: gives the focus back.
     void restore();
-    // Before `control` is disabled: a disabled control keeps no focus, so the window
-    // holds it until the control is enabled again (then call restore_if_held).
-    void hold_if_focused(HWND control);
-    void restore_if_held();
+    // Gives the focus from `from` to `to` where `from` has it, or would get it back
+    // when the window is activated again; elsewhere the operator has moved it.
+    void hand_over(HWND from, HWND to);
 
   private:
     HWND master;

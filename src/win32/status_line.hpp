@@ -1,6 +1,7 @@
-// The status line under the button: how the last click ended. Screen readers hear a
-// new result by the line's name changing; the count that moves each second while a
-// send runs is shown without telling them, so that they are not told every second.
+// The status line under the button: how the last click ended. It is a live region
+// (live_region): screen readers speak each new result wherever the focus is; the
+// count that moves each second while a send runs is shown without telling them, so
+// that they are not told every second.
 #pragma once
 
 #include <windows.h>

@@ -345,14 +345,17 @@ void WifiSettingTool::update_speed_row() {
 }
 
 void WifiSettingTool::show_busy(bool busy) {
-    if (busy) {
-        focus.hold_if_focused(set_button);
-        EnableWindow(set_button, FALSE);
-    } else {
-        EnableWindow(set_button, TRUE);
-        focus.restore_if_held();
-    }
+    EnableWindow(set_button, busy ? FALSE : TRUE);
     close_during_send.refresh_pointer();
+}
+
+void WifiSettingTool::hold_focus_on_status_line() {
+    // Wherever the focus was: a click by the mouse has moved it to the button too.
+    focus.focus(status_line.handle());
+}
+
+void WifiSettingTool::return_focus_to_button() {
+    focus.hand_over(status_line.handle(), set_button);
 }
 
 void WifiSettingTool::start_send(std::function<SendOutcome()> cycle) {
