@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <utility>
 
 #include "chosen_entry_accessible.hpp"
 
@@ -65,6 +66,9 @@ void forward(QAccessibleEvent* event) {
 // already: the Focus event that follows then says nothing (Orca, on a first visit to
 // an empty entry). The screen reader reads the text and selection with the focus.
 QPointer<QWidget> taking_focus;
+
+// The widget whose events are kept from screen readers now (without_telling).
+QWidget* untold = nullptr;
 
 class FocusInWatch : public QObject {
   public:
@@ -129,6 +133,9 @@ void tell_screen_readers(QAccessibleEvent* event) {
     if (object == nullptr && event->accessibleInterface() != nullptr) {
         object = event->accessibleInterface()->object();
     }
+    if (object != nullptr && object == untold) {
+        return;
+    }
     switch (event->type()) {
         case QAccessible::TextCaretMoved:
         case QAccessible::TextSelectionChanged:
@@ -162,6 +169,12 @@ void install_accessibility_hooks() {
 
 void expose_as_window(QWidget* window) {
     window->setProperty(window_property, true);
+}
+
+void without_telling(QWidget* widget, const std::function<void()>& change) {
+    QWidget* const before = std::exchange(untold, widget);
+    change();
+    untold = before;
 }
 
 void expose_as_notification(QWidget* line) {

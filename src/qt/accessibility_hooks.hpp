@@ -5,6 +5,8 @@
 // reaches no accessibility event.
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 // Installs the hooks, once per process; before the first accessibility query, so
@@ -13,6 +15,11 @@ void install_accessibility_hooks();
 
 // Marks `window` as the tool's top level, exposed with the window role.
 void expose_as_window(QWidget* window);
+
+// Runs `change` with every accessibility event of `widget` kept from screen readers:
+// Qt tells them of each new text and name itself, and a line that holds the focus is
+// read out at each.
+void without_telling(QWidget* widget, const std::function<void()>& change);
 
 // Marks `line` as the window's notification line (the notification role).
 void expose_as_notification(QWidget* line);

@@ -23,20 +23,22 @@ StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {
 }
 
 void StatusLine::show_text(const QString& text) {
-    setText(text);
-    keep_room();
-    // Screen readers read the line by its name; tell them it changed, and have them
-    // speak it, though the focus is elsewhere.
-    setAccessibleName(text);
+    show_progress(text);
+    // Screen readers read the line by its name; tell them it changed, once, and have
+    // them speak it, though the focus is elsewhere.
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
     announce(this);
 }
 
 void StatusLine::show_progress(const QString& text) {
-    setText(text);
-    keep_room();
-    setAccessibleName(text);
+    // Qt itself would tell of the new text and name: the line holds the focus during a
+    // send, and a screen reader would read out each second.
+    without_telling(this, [this, &text] {
+        setText(text);
+        keep_room();
+        setAccessibleName(text);
+    });
 }
 
 void StatusLine::resizeEvent(QResizeEvent* event) {
