@@ -244,7 +244,9 @@ void WifiSettingTool::show_busy(bool busy) {
     }
 }
 
-void WifiSettingTool::hold_focus_on_status_line() {
+void WifiSettingTool::hold_focus_during_send() {
+    // The status line, which screen readers read where the focus lands; its count is
+    // kept from them (StatusLine::show_progress).
     status_label->setFocus(Qt::OtherFocusReason);
 }
 

@@ -20,11 +20,19 @@ void FocusMemory::restore() {
     }
 }
 
-void FocusMemory::hand_over(HWND from, HWND to) {
-    if (GetFocus() == from) {
-        focus(to);
-    } else if (GetFocus() == nullptr && remembered == from) {
-        // The window is not active: the control it will give the focus to.
-        remembered = to;
+void FocusMemory::hold(HWND control) {
+    // With no focus in this thread the window is not active: it gives the focus to the
+    // remembered control when it is, and a disabled one takes none. Remembered only
+    // after the window has taken it, which would otherwise hand it straight back.
+    remembered = nullptr;
+    if (GetFocus() != nullptr) {
+        SetFocus(master);
+    }
+    remembered = control;
+}
+
+void FocusMemory::restore_if_held() {
+    if (GetFocus() == master) {
+        restore();
     }
 }

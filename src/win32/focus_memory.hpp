@@ -17,9 +17,11 @@ class FocusMemory {
     void on_activate(WPARAM state);
     // On WM_SETFOCUS: gives the focus back.
     void restore();
-    // Gives the focus from `from` to `to` where `from` has it, or would get it back
-    // when the window is activated again; elsewhere the operator has moved it.
-    void hand_over(HWND from, HWND to);
+    // While a send runs: the window holds the focus, out of every field, and `control`
+    // gets it back (restore_if_held) unless the operator has moved it meanwhile; in a
+    // window that is not active, once it is activated after the send.
+    void hold(HWND control);
+    void restore_if_held();
 
   private:
     HWND master;

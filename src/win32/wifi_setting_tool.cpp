@@ -349,13 +349,15 @@ void WifiSettingTool::show_busy(bool busy) {
     close_during_send.refresh_pointer();
 }
 
-void WifiSettingTool::hold_focus_on_status_line() {
-    // Wherever the focus was: a click by the mouse has moved it to the button too.
-    focus.focus(status_line.handle());
+void WifiSettingTool::hold_focus_during_send() {
+    // The window itself holds it, not the status line: the system tells screen readers
+    // of each new text of the control with the focus, and they would read out every
+    // second of the count. The line's live region tells them the start and the end.
+    focus.hold(set_button);
 }
 
 void WifiSettingTool::return_focus_to_button() {
-    focus.hand_over(status_line.handle(), set_button);
+    focus.restore_if_held();
 }
 
 void WifiSettingTool::start_send(std::function<SendOutcome()> cycle) {

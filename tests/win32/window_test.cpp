@@ -817,9 +817,9 @@ class LiveRegionEvents {
     std::vector<HWND> controls;
 };
 
-// Set Wi-Fi pressed with Space: the disabled button keeps no focus, and the status line
-// holds it while the send runs, so that a key typed then lands in no field; once the
-// send has ended the focus is back on the button. The line, a live region, raises an
+// Set Wi-Fi pressed with Space: the disabled button keeps no focus, and the window holds
+// it while the send runs, so that a key typed then lands in no field; once the send has
+// ended the focus is back on the button. The line, a live region, raises an
 // event for "Sending…" and one for the outcome, for screen readers that are elsewhere.
 TEST(WindowTest, AKeyboardClickKeepsTheFocusOutOfTheFieldsAndAnnouncesTheOutcome) {
     const auto hold = shared_library::executable_directory() / "hold-keyboard-write";
@@ -855,7 +855,7 @@ TEST(WindowTest, AKeyboardClickKeepsTheFocusOutOfTheFieldsAndAnnouncesTheOutcome
         return program.driver_log().find("\nuniWrite held\n") != std::string::npos;
     })) << program.driver_log();
     EXPECT_FALSE(IsWindowEnabled(program.control(control_ids::set_button)));
-    EXPECT_TRUE(wait_until([&] { return program.focused() == status_line; }, 5s));
+    EXPECT_TRUE(wait_until([&] { return program.focused() == program.window(); }, 5s));
     // The keys a technician types on with reach the control that has the focus.
     SendMessageW(program.focused(), WM_CHAR, L'7', 1);
     SendMessageW(program.focused(), WM_CHAR, L'\b', 1);

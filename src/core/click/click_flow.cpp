@@ -105,7 +105,7 @@ void ClickFlow::start_send(const WifiCommandBlock& message, const PrinterEntry& 
     send_started = now();
     seconds_shown = 0;
     // Before the button is disabled, which would pass the focus on to a field.
-    view.hold_focus_on_status_line();
+    view.hold_focus_during_send();
     view.show_busy(true);
     view.show_status(view.translate(form_texts::sending));
     view.schedule_tick(long_send);

@@ -43,9 +43,11 @@ class SettingsView {
     virtual void show_busy(bool busy) = 0;
     // The keyboard focus during a send: the disabled button takes none, and left to
     // the toolkit it would pass to the next field, where the next key typed replaces
-    // the text. The status line holds it instead; given back to the button once the
-    // send has ended, unless the operator has moved it meanwhile.
-    virtual void hold_focus_on_status_line() = 0;
+    // the text. Held out of the fields instead (by the status line, or where that
+    // would have screen readers read out each second of the count, by the window
+    // itself); given back to the button once the send has ended, unless the operator
+    // has moved it meanwhile.
+    virtual void hold_focus_during_send() = 0;
     virtual void return_focus_to_button() = 0;
     // Shows `text` in the status line and announces it to screen readers, wherever the
     // focus is.

@@ -87,7 +87,7 @@ class ScriptedWindow : public SettingsView {
         busy = shown;
         steps.push_back(shown ? "busy" : "not busy");
     }
-    void hold_focus_on_status_line() override { steps.push_back("focus on the status line"); }
+    void hold_focus_during_send() override { steps.push_back("focus held"); }
     void return_focus_to_button() override { steps.push_back("focus back to the button"); }
     void show_status(const std::string& text) override {
         statuses.push_back(text);
@@ -214,7 +214,7 @@ TEST_F(ClickFlowTest, TheStatusLineHoldsTheFocusDuringASendAndTheOutcomeIsAnnoun
                        WatchSettings{false});
         flow.click();
         EXPECT_EQ(window.steps,
-                  (std::vector<std::string>{"focus on the status line", "busy",
+                  (std::vector<std::string>{"focus held", "busy",
                                             std::string("announce ") + form_texts::sending}));
         window.steps.clear();
         window.finish_send(flow);
