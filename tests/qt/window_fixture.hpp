@@ -24,7 +24,7 @@ struct ShownBox {
     int button_count = 0;
     QMessageBox::StandardButton default_button = QMessageBox::NoButton;
     // The buttons' texts, in the box's order.
-    QStringList button_texts;
+    QStringList button_texts = {};
 };
 
 class WindowFixture {
