@@ -14,6 +14,7 @@
 
 #include "accessibility_hooks.hpp"
 #include "after_first_frame.hpp"
+#include "chosen_entry_accessible.hpp"
 #include "close_during_send.hpp"
 #include "device_watch.hpp"
 #include "form/form_texts.hpp"
@@ -88,6 +89,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master)
     printer_box = new PrinterBox(list_printers, translate_window_text, master);
     add_row(5, form_texts::printer_label, printer_label, printer_box);
     printer_box->setObjectName("printer_box");
+    expose_chosen_entry(printer_box);
     speed_box = new QComboBox(master);
     for (const std::int32_t speed : serial_speeds) {
         speed_box->addItem(QString::number(speed), speed);
@@ -250,6 +252,19 @@ void WifiSettingTool::show_busy(bool busy) {
         master->setCursor(Qt::BusyCursor);
     } else {
         master->unsetCursor();
+    }
+}
+
+void WifiSettingTool::hold_focus_during_send() {
+    // The status line, which screen readers read where the focus lands; its count is
+    // kept from them (StatusLine::show_progress).
+    status_label->setFocus(Qt::OtherFocusReason);
+}
+
+void WifiSettingTool::return_focus_to_button() {
+    // The window's focus, also while another window is active.
+    if (master->focusWidget() == status_label) {
+        set_button->setFocus(Qt::OtherFocusReason);
     }
 }
 

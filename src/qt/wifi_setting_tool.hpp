@@ -62,6 +62,8 @@ class WifiSettingTool : private SettingsView {
     void focus_field(FormField field) override;
     void focus_printer_row() override;
     void show_busy(bool busy) override;
+    void hold_focus_during_send() override;
+    void return_focus_to_button() override;
     void show_status(const std::string& text) override;
     void start_send(std::function<SendOutcome()> cycle) override;
     void close() override;

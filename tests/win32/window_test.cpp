@@ -215,6 +215,7 @@ class ProgramWindow {
     }
 
     HWND window() const { return window_; }
+    DWORD process_id() const { return process_.dwProcessId; }
     HWND control(int id) const { return GetDlgItem(window_, id); }
 
     void set_text(int id, const wchar_t* text) const {
@@ -881,6 +882,109 @@ TEST(WindowTest, WindowAnswersWhileAWriteIsHeldAndClosesAfterIt) {
     const std::string log = program.driver_log();
     EXPECT_NE(log.find("\nuniWrite handle="), std::string::npos) << log;
     EXPECT_NE(log.find("\nuniClose handle="), std::string::npos) << log;
+}
+
+// The live-region events a program raises, heard as a screen reader hears them: by an
+// out-of-context hook, whose calls come while this thread takes its messages.
+class LiveRegionEvents {
+  public:
+    explicit LiveRegionEvents(DWORD process) {
+        instance = this;
+        hook = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED,
+                               nullptr, heard, process, 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ~LiveRegionEvents() {
+        if (hook != nullptr) {
+            UnhookWinEvent(hook);
+        }
+        instance = nullptr;
+    }
+    LiveRegionEvents(const LiveRegionEvents&) = delete;
+    LiveRegionEvents& operator=(const LiveRegionEvents&) = delete;
+
+    bool hooked() const { return hook != nullptr; }
+    // Takes this thread's messages until `count` events for `control` have come.
+    bool wait_for(HWND control, std::size_t count) {
+        return wait_until([&] {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageW(&message);
+            }
+            return heard_for(control) >= count;
+        });
+    }
+    std::size_t heard_for(HWND control) const {
+        return static_cast<std::size_t>(std::count(controls.begin(), controls.end(), control));
+    }
+
+  private:
+    static void CALLBACK heard(HWINEVENTHOOK, DWORD event, HWND control, LONG object, LONG child,
+                               DWORD, DWORD) {
+        if (instance != nullptr && event == EVENT_OBJECT_LIVEREGIONCHANGED &&
+            object == OBJID_CLIENT && child == CHILDID_SELF) {
+            instance->controls.push_back(control);
+        }
+    }
+
+    static inline LiveRegionEvents* instance = nullptr;
+    HWINEVENTHOOK hook = nullptr;
+    std::vector<HWND> controls;
+};
+
+// Set Wi-Fi pressed with Space: the disabled button keeps no focus, and the window holds
+// it while the send runs, so that a key typed then lands in no field; once the send has
+// ended the focus is back on the button. The line, a live region, raises an
+// event for "Sending…" and one for the outcome, for screen readers that are elsewhere.
+TEST(WindowTest, AKeyboardClickKeepsTheFocusOutOfTheFieldsAndAnnouncesTheOutcome) {
+    const auto hold = shared_library::executable_directory() / "hold-keyboard-write";
+    std::ofstream{hold};
+    ProgramWindow program(Environment{{L"TAVROLINK_FAKE_HOLD", hold.wstring()}});
+    ASSERT_NE(program.window(), nullptr);
+    LiveRegionEvents live(program.process_id());
+    ASSERT_TRUE(live.hooked());
+    program.set_text(control_ids::ssid_entry, L"Net");
+    program.set_text(control_ids::password_entry, L"secret99");
+    SetForegroundWindow(program.window());
+    ASSERT_TRUE(wait_until([&] { return program.has_focus(control_ids::ip_entry); }, 5s));
+    for (const int id :
+         {control_ids::netmask_entry, control_ids::gateway_entry, control_ids::ssid_entry,
+          control_ids::password_entry, control_ids::show_password, control_ids::printer_box,
+          control_ids::set_button}) {
+        PostMessageW(program.focused(), WM_KEYDOWN, VK_TAB, 1);
+        ASSERT_TRUE(wait_until([&] { return program.has_focus(id); }, 5s))
+            << "focus did not reach control " << id;
+    }
+    const int entries[] = {control_ids::ip_entry, control_ids::netmask_entry,
+                           control_ids::gateway_entry, control_ids::ssid_entry,
+                           control_ids::password_entry};
+    std::vector<std::wstring> before;
+    for (const int id : entries) {
+        before.push_back(program.text(id));
+    }
+    const HWND status_line = program.control(control_ids::status_line);
+
+    program.press_key(VK_SPACE);
+    ASSERT_TRUE(wait_until([&] { return program.status() == L"Sending…"; }));
+    ASSERT_TRUE(wait_until([&] {
+        return program.driver_log().find("\nuniWrite held\n") != std::string::npos;
+    })) << program.driver_log();
+    EXPECT_FALSE(IsWindowEnabled(program.control(control_ids::set_button)));
+    EXPECT_TRUE(wait_until([&] { return program.focused() == program.window(); }, 5s));
+    // The keys a technician types on with reach the control that has the focus.
+    SendMessageW(program.focused(), WM_CHAR, L'7', 1);
+    SendMessageW(program.focused(), WM_CHAR, L'\b', 1);
+    EXPECT_TRUE(live.wait_for(status_line, 1));
+
+    std::filesystem::remove(hold);
+    ASSERT_TRUE(program.wait_until_sent());
+    EXPECT_EQ(program.status().rfind(L"Sent to the printer at ", 0), 0u);
+    EXPECT_TRUE(wait_until([&] { return program.has_focus(control_ids::set_button); }, 5s));
+    SendMessageW(program.focused(), WM_CHAR, L'8', 1);
+    for (std::size_t index = 0; index < before.size(); ++index) {
+        EXPECT_EQ(program.text(entries[index]), before[index]) << "control " << entries[index];
+    }
+    EXPECT_TRUE(live.wait_for(status_line, 2));
+    EXPECT_EQ(live.heard_for(status_line), 2u);
 }
 
 // The lines of the driver's log that begin with one of its functions' names.

@@ -64,6 +64,10 @@ void ClickFlow::set_wifi() {
     const WifiSettings settings = view.values();
     if (const char* error = form_error(settings)) {
         view.show_error(view.translate(error));
+        // Where the missing item goes, rather than wherever the box left the focus.
+        if (const std::optional<FormField> empty = first_empty_field(settings)) {
+            view.focus_field(*empty);
+        }
         return;
     }
     std::optional<PrinterEntry> printer = view.chosen_printer();
@@ -138,6 +142,8 @@ void ClickFlow::start_send(const WifiCommandBlock& message, const PrinterEntry& 
     sending = true;
     send_started = now();
     seconds_shown = 0;
+    // Before the button is disabled, which would pass the focus on to a field.
+    view.hold_focus_during_send();
     view.show_busy(true);
     view.show_status(view.translate(form_texts::sending));
     view.schedule_tick(long_send);
@@ -187,8 +193,11 @@ void ClickFlow::send_finished(const SendOutcome& outcome) {
         sent.remember(in_flight);
     }
     const std::string status = status_text(outcome, in_flight.ip, translator());
-    view.show_status(status);
     view.show_busy(false);
+    view.return_focus_to_button();
+    // Announced last, so that a screen reader's word on the button's focus does not
+    // cut the outcome short.
+    view.show_status(status);
     SendRecordRow row = row_in_flight;
     row.time = record_time(outcome.finished);
     row.result = outcome.sent ? record_words::sent : record_words::not_sent;
