@@ -117,6 +117,8 @@ class PrinterRowTest : public QObject {
         QCOMPARE(window.printer_box()->currentIndex(), -1);
         QCOMPARE(window.printer_box()->placeholderText(),
                  QString("No USB printer is connected: connect one, or choose a serial port"));
+        // Closing the popup may read the list again; a click meanwhile waits for it.
+        QVERIFY(QTest::qWaitFor([&] { return !window.printer_box()->is_refreshing(); }, 20000));
         window.fill_complete_form();
         const ShownBox box = window.click_and_dismiss_box();
         QVERIFY(box.shown);
