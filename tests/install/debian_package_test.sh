@@ -50,8 +50,9 @@ echo tests/network/__pycache__/test_network.cpython-311.pyc >>"$work/left.files"
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   git -C "$source_dir" check-ignore --no-index --verbose --non-matching --stdin \
     <"$work/left.files" >"$work/ignored.txt" || true
-  if grep '^::' "$work/ignored.txt"; then
-    fail "git does not ignore these files, left by a build at the project's root (above)"
+  if grep -q '^::' "$work/ignored.txt"; then
+    fail "git does not ignore these files, left by a build at the project's root:
+$(grep '^::' "$work/ignored.txt" | cut -f2 | head -20)"
   fi
   echo "ok: git ignores the $(grep -c . "$work/left.files") files and folders a build leaves"
 fi
