@@ -133,13 +133,16 @@ class OrcaTest(unittest.TestCase):
         shutil.copy(sys.argv[3], cls.folder)
         shutil.copy(sys.argv[4], os.path.join(cls.folder, "Tavrolink.dll"))
         cls.calls = os.path.join(cls.folder, "calls.log")
+        # While this file exists the recording library holds a write: a send then lasts
+        # until Orca has spoken "Sending…", however far behind a busy machine leaves it.
+        cls.hold = os.path.join(cls.folder, "hold")
         cls.program_output = open(os.path.join(cls.folder, "program.log"), "wb")
         cls.heard = len(cls.orca.spoken())
         cls.process = subprocess.Popen(
             [program], stdin=subprocess.DEVNULL, stdout=cls.program_output,
             stderr=cls.program_output,
             env=dict(environment, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                     TAVROLINK_FAKE_LOG=cls.calls))
+                     TAVROLINK_FAKE_LOG=cls.calls, TAVROLINK_FAKE_HOLD=cls.hold))
         cls.window = subprocess.run(
             ["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(cls.process.pid)],
             check=True,
@@ -176,6 +179,16 @@ class OrcaTest(unittest.TestCase):
 
     def fail_with_speech(self, message):
         self.fail(message + "\nOrca spoke:\n  " + "\n  ".join(self.orca.spoken()))
+
+    def send_held_until_heard(self, pattern):
+        """Space on the button and at once a key, as a technician types on; the write
+        is held until Orca has said that the send runs."""
+        open(self.hold, "w").close()
+        try:
+            xdotool("key", "space", "7")
+            self.hear(pattern)
+        finally:
+            os.remove(self.hold)
 
     def hear(self, pattern):
         """Waits for Orca to speak `pattern` after what was heard before; returns it."""
@@ -238,8 +251,7 @@ class OrcaTest(unittest.TestCase):
 
         self.heard = len(self.orca.spoken())
         # Space on the button, and at once a key as a technician types on.
-        xdotool("key", "space", "7")
-        self.hear("Sending\u2026")
+        self.send_held_until_heard("Sending\u2026")
         self.hear(SENT_EN.pattern)
         with open(self.calls, encoding="latin-1") as calls:
             self.assertIn("uniWrite", calls.read())
@@ -292,8 +304,7 @@ class OrcaTest(unittest.TestCase):
         self.press("Tab", pattern=r"设置 Wi-Fi")
         before = self.entries()
         self.heard = len(self.orca.spoken())
-        xdotool("key", "space", "7")
-        self.hear(r"正在发送")
+        self.send_held_until_heard(r"正在发送")
         self.hear(SENT_ZH.pattern)
         self.wait_for_focus("push button", "设置 Wi-Fi")
         self.assertEqual(self.entries(), before)
