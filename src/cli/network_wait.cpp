@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "click/send_record.hpp"
 #include "form/ipv4.hpp"
 #include "network/network_look.hpp"
 
@@ -43,7 +44,7 @@ std::vector<bool> answering_now(const std::vector<std::string>& addresses) {
 }
 
 bool watch_side_by_side(const std::vector<WatchedPrinter>& printers, std::chrono::seconds limit,
-                        std::ostream& out) {
+                        std::ostream& out, const WatchEnded& ended) {
     using Clock = PrinterWatch::Clock;
     const auto start = Clock::now();
     std::vector<PrinterWatch> watches;
@@ -59,6 +60,9 @@ bool watch_side_by_side(const std::vector<WatchedPrinter>& printers, std::chrono
             all_answered = false;
             out << printer.name << ": " << printer.ip
                 << " is no IPv4 address, so whether the printer joins cannot be seen" << std::endl;
+            if (ended) {
+                ended(watches.size(), record_words::not_watched_no_address);
+            }
         }
         watches.push_back(printer.answered_before || !address
                               ? PrinterWatch::cannot_tell(printer.ip, printer.sent)
@@ -77,6 +81,9 @@ bool watch_side_by_side(const std::vector<WatchedPrinter>& printers, std::chrono
                     told[index] = true;
                     all_answered = all_answered && watch.state() == PrinterWatch::State::answered;
                     out << printers[index].name << ": " << english(watch.message(now)) << std::endl;
+                    if (ended) {
+                        ended(index, network_outcome(watch));
+                    }
                 }
             } else if (watch.look_due(now)) {
                 due.push_back(index);

@@ -22,6 +22,8 @@
 #include "printer_box.hpp"
 #include "printing/standard_streams.hpp"
 #include "printing/thread_work.hpp"
+#include "program_icon.hpp"
+#include "record_save.hpp"
 #include "status_line.hpp"
 #include "translation.hpp"
 
@@ -51,6 +53,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master)
     expose_as_window(master);
     install_window_translation();
     master->setWindowTitle(translated(form_texts::window_title));
+    master->setWindowIcon(program_icon());
     auto* grid = new QGridLayout(master);
     grid->setContentsMargins(padding, padding, padding, padding);
     grid->setSpacing(2 * padding);
@@ -117,9 +120,16 @@ WifiSettingTool::WifiSettingTool(QWidget* master)
     status_label = new StatusLine(master);
     status_label->setObjectName("status_label");
     grid->addWidget(status_label, 8, 0, 1, 3);
+    // After the button in the Tab order; shown once there is a send to record.
+    record_save = new RecordSave(
+        master, [this]() -> const SendRecord& { return flow.record(); },
+        [this](const QString& text) { status_label->show_text(text); });
+    grid->addWidget(record_save, 9, 0, 1, 2, Qt::AlignHCenter);
 
-    QObject::connect(&send_watcher, &QFutureWatcher<SendOutcome>::finished, master,
-                     [this] { flow.send_finished(send_watcher.result()); });
+    QObject::connect(&send_watcher, &QFutureWatcher<SendOutcome>::finished, master, [this] {
+        flow.send_finished(send_watcher.result());
+        record_save->record_changed();
+    });
     tick_timer.setSingleShot(true);
     tick_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick_timer, &QTimer::timeout, master, [this] { flow.tick(); });

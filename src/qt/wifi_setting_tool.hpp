@@ -18,6 +18,7 @@ class QPushButton;
 class QWidget;
 class NetworkNameBox;
 class PrinterBox;
+class RecordSave;
 class QComboBox;
 class StatusLine;
 
@@ -91,6 +92,7 @@ class WifiSettingTool : private SettingsView {
     QComboBox* speed_box;
     QPushButton* set_button;
     StatusLine* status_label;
+    RecordSave* record_save;
     QFutureWatcher<SendOutcome> send_watcher;
     // The click flow's tick, while a send runs.
     QTimer tick_timer;

@@ -2,6 +2,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGridLayout>
+#include <QIcon>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,6 +116,13 @@ void WifiSettingToolTest::window_title_and_button() {
     WindowFixture window;
     QCOMPARE(window.master->windowTitle(), QString("Wi-Fi Setting Tool"));
     QCOMPARE(window.button()->text(), QString("Set Wi-Fi"));
+    // The title bar shows the tool's icon: the one its desktop entry names, here (no
+    // icon theme has it offscreen) the same picture built into the program.
+    const QImage icon = window.master->windowIcon().pixmap(64).toImage();
+    const QImage built_in(":/icons/wifi-setting-tool.png");
+    QVERIFY(!built_in.isNull());
+    QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             built_in.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 void WifiSettingToolTest::labels_right_aligned_and_button_centred_across_both_columns() {

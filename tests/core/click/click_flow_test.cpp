@@ -892,3 +892,77 @@ TEST_F(WatchFlowTest, ASendNotDoneIsNotWatched) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each send's row in the session's record: the printer, the values but the
+// passphrase, the outcome, and the watch's end once it comes.
+TEST_F(WatchFlowTest, TheRecordKeepsEverySendAndEachWatchEndsItsRow) {
+    window.printer = PrinterEntry{"Serial: ttyUSB0", PrinterChoice::serial("ttyUSB0", 19200), {}};
+    EXPECT_TRUE(flow.record().empty());
+    settle_and_look(LookResult::silent);
+    send();
+    ASSERT_EQ(flow.record().rows().size(), 1u);
+    const SendRecordRow first = flow.record().rows()[0];
+    EXPECT_EQ(first.device, "ttyUSB0");
+    EXPECT_EQ(first.name, "Serial: ttyUSB0");
+    EXPECT_EQ(first.ip, "192.168.1.100");
+    EXPECT_EQ(first.netmask, "255.255.255.0");
+    EXPECT_EQ(first.gateway, "192.168.1.1");
+    EXPECT_EQ(first.ssid, "Office");
+    EXPECT_EQ(first.result, "sent");
+    EXPECT_EQ(first.reason, "");
+    EXPECT_EQ(first.network, "watching");
+    EXPECT_EQ(flow.record().csv(true).find(window.form.password), std::string::npos);
+    // A serial port's adapter is not the printer: no serial number.
+    EXPECT_EQ(first.serial_number, "");
+
+    window.now += std::chrono::seconds(2);
+    window.answer_look(LookResult::answered);
+    EXPECT_EQ(flow.record().rows()[0].network, "answered 2");
+
+    // A send that fails is not watched; a new send ends the watch before it.
+    window.form.ip = "192.168.1.101";
+    settle_and_look(LookResult::silent);
+    send();
+    ASSERT_TRUE(flow.is_watching());
+    // The next address is looked at while the watch's look at .101 runs.
+    window.form.ip = "192.168.1.102";
+    flow.address_changed();
+    ASSERT_TRUE(window.wake(flow));
+    ASSERT_EQ(window.looks.size(), 2u);
+    window.answer_look(LookResult::silent, 1);
+    driver.reset_with_write_result(7, 0);
+    send();
+    ASSERT_EQ(flow.record().rows().size(), 3u);
+    EXPECT_EQ(flow.record().rows()[1].network,
+              "not watched: the watch ended before the printer answered");
+    EXPECT_EQ(flow.record().rows()[2].result, "not sent");
+    EXPECT_EQ(flow.record().rows()[2].reason,
+              "the printer did not take the settings (is it connected and switched on?)");
+    EXPECT_EQ(flow.record().rows()[2].network, "not watched: not sent");
+    EXPECT_EQ(flow.record().rows()[0].network, "answered 2");
+}
+
+TEST_F(WatchFlowTest, ARowWhoseWatchGivesUpSaysNoAnswer) {
+    settle_and_look(LookResult::silent);
+    send();
+    while (flow.is_watching()) {
+        if (!window.looks.empty()) {
+            window.answer_look(LookResult::silent);
+        }
+        ASSERT_TRUE(window.wake(flow));
+    }
+    ASSERT_EQ(flow.record().rows().size(), 1u);
+    EXPECT_EQ(flow.record().rows()[0].network, "no answer");
+}
+
+TEST_F(ClickFlowTest, WithoutLooksTheRecordSaysTheWindowDoesNotLook) {
+    flow.click();
+    window.finish_send(flow);
+    ASSERT_EQ(flow.record().rows().size(), 1u);
+    EXPECT_EQ(flow.record().rows()[0].network, "not watched: the window does not look");
+    EXPECT_EQ(flow.record().rows()[0].device, "");
+}
+
+}  // namespace
