@@ -49,7 +49,7 @@ class StatusOnlyView : public SettingsView {
     WifiSettings values() const override { return {}; }
     std::optional<PrinterEntry> chosen_printer() const override { return std::nullopt; }
     bool is_listing_printers() const override { return false; }
-    bool lists_no_printer() const override { return false; }
+    const char* nothing_chosen_error() const override { return form_texts::choose_printer_error; }
     void show_error(const std::string&) override { unexpected(); }
     bool ask(const std::string&, const std::string&) override {
         unexpected();
@@ -58,6 +58,8 @@ class StatusOnlyView : public SettingsView {
     void focus_field(FormField) override { unexpected(); }
     void focus_printer_row() override { unexpected(); }
     void show_busy(bool) override { unexpected(); }
+    void hold_focus_during_send() override { unexpected(); }
+    void return_focus_to_button() override { unexpected(); }
     void start_send(std::function<SendOutcome()>) override { unexpected(); }
     void close() override { unexpected(); }
     void schedule_tick(std::chrono::milliseconds) override { unexpected(); }

@@ -248,8 +248,20 @@
         <translation>未连接打印机。请用 USB 连接打印机并开机。只有这台计算机有串口时才会列出串口：USB 串口适配器插上后即算。</translation>
     </message>
     <message>
-        <source>No USB printer is connected</source>
-        <translation>未连接 USB 打印机</translation>
+        <source>No USB printer is connected: connect one, or choose a serial port</source>
+        <translation>未连接 USB 打印机：请连接一台，或选择串口</translation>
+    </message>
+    <message>
+        <source>No USB printer is connected: connect one and switch it on, or choose the serial port the printer is on.</source>
+        <translation>未连接 USB 打印机：请连接一台并开机，或选择打印机所连接的串口。</translation>
+    </message>
+    <message>
+        <source>Sent out through the serial port %1 at %2 (%3); the port cannot tell whether a printer took the settings.</source>
+        <translation>已于 %2 经串口 %1 发出（%3）；串口无法得知打印机是否收到了设置。</translation>
+    </message>
+    <message>
+        <source>Sent out through the serial port %1 at %2; the port cannot tell whether a printer took the settings.</source>
+        <translation>已于 %2 经串口 %1 发出；串口无法得知打印机是否收到了设置。</translation>
     </message>
     <message>
         <source>Save record…</source>

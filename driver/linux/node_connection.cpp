@@ -120,6 +120,11 @@ void NodeConnection::write_to_terminal(const char* bytes, std::size_t count) {
         }
     }
     drain_output(fd_, path_, stall_limit);
+    // The bytes have left; whether anything is there to take them, only the modem
+    // lines can hint.
+    if (const auto note = no_device_seen(path_, modem_lines(fd_))) {
+        report_problem(*note);
+    }
 }
 
 // One blocking write per transfer: the kernel returns it once the printer has the

@@ -5,7 +5,8 @@
 // whether a transfer went through, or ended with an error, only to a write that waits
 // for it, so each transfer is one blocking write, interrupted when the printer has
 // taken nothing for 5 s. On a terminal a write returns once the bytes have left: the
-// kernel's output queue and then the port's own buffer drained.
+// kernel's output queue and then the port's own buffer drained; where the port's modem
+// lines then show no device, the write still counts, with a note for uniLastError.
 #pragma once
 
 #include <termios.h>

@@ -131,6 +131,23 @@ void drain_output(int fd, const std::string& path, std::chrono::milliseconds sta
     }
 }
 
+std::optional<int> modem_lines(int fd) {
+    int lines = 0;
+    if (ioctl(fd, TIOCMGET, &lines) != 0) {
+        return std::nullopt;
+    }
+    return lines;
+}
+
+std::optional<std::string> no_device_seen(const std::string& path, std::optional<int> lines) {
+    if (!lines || (*lines & (TIOCM_DSR | TIOCM_CTS | TIOCM_CAR)) != 0) {
+        return std::nullopt;
+    }
+    return "No device shows on " + path +
+           " (its DSR, CTS and DCD lines are off): check the cable and that the printer is "
+           "switched on.";
+}
+
 void restore_settings(int fd, const termios& original) {
     // TCSANOW: the output was drained, within bounds, before; a drain here could wait
     // without end on a stalled adapter. Nothing useful can be done if the port is

@@ -12,12 +12,14 @@
 //   configure_raw     sets raw 8N1 at a speed and checks that it took
 //   drain_output      waits, within bounds, until what was written has left
 //   restore_settings  puts back the settings the port had when it was opened
+//   no_device_seen    what the modem lines say of the far end, once the bytes left
 #pragma once
 
 #include <termios.h>
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tavrolink {
@@ -39,5 +41,15 @@ termios configure_raw(int fd, const std::string& path, speed_t speed);
 void drain_output(int fd, const std::string& path, std::chrono::milliseconds stall_limit);
 
 void restore_settings(int fd, const termios& original);
+
+// The port's modem lines (TIOCMGET), or nullopt where it has none to read: a
+// pseudo-terminal, an adapter without them (the ioctl fails).
+std::optional<int> modem_lines(int fd);
+
+// A note for the operator when the modem lines show no device at all (DSR, CTS and
+// DCD off): most often no cable, or a printer switched off. Nothing where a line is
+// on, or where the port cannot show its lines: a three-wire cable leaves them off
+// too, so this never fails a write, it only says what the port sees.
+std::optional<std::string> no_device_seen(const std::string& path, std::optional<int> lines);
 
 }  // namespace tavrolink

@@ -145,7 +145,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
                    "Give up on a printer whose driver library has not returned after SECONDS "
                    "(default 60; 0 waits for ever), counting its whole cycle: open, write, "
                    "pause, close. Its line says so, the printers after it are not sent, and the "
-                   "exit status is 1.")
+                   "exit status is 1; where only the close did not return, the line says that the "
+                   "printer took the settings, and the exit status is 4 unless another is due.")
         ->type_name("SECONDS")
         ->check(CLI::Validator(whole_seconds, ""))
         ->capture_default_str();

@@ -61,6 +61,8 @@ std::string help_footer() {
      nothing was sent
   3  every printer took the settings, but with --wait some did not answer on
      the network in time
+  4  every printer took the settings (and, with --wait, answered), but the
+     driver library did not return from closing a connection within --timeout
 
 Environment:
   TAVROLINK_TEST_PRINTER_NODES

@@ -7,7 +7,10 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
@@ -198,30 +201,52 @@ std::vector<std::string> printer_problems(const CommandLineOptions& options) {
     return problems;
 }
 
-SendOutcome send_to(const PrinterChoice& printer, const WifiCommandBlock& block) {
+SendOutcome send_to(const PrinterChoice& printer, const WifiCommandBlock& block,
+                    const std::function<void()>& taken = {}) {
     Printer dev;
     try {
-        return run_send_cycle(dev, block, printer);
+        return run_send_cycle(dev, block, printer, taken);
     } catch (const std::exception& error) {
         report_error(error.what());
         return SendOutcome::not_sent(error.what());
     }
 }
 
-// The cycle on a thread of its own, given up after `timeout_seconds` (nullopt): a
-// driver library that never returns must not hold a script for ever. The thread is
-// left where it is; the program ends without waiting for it (leave_program).
-std::optional<SendOutcome> send_within(const PrinterChoice& printer, const WifiCommandBlock& block,
-                                       std::int32_t timeout_seconds) {
+struct TimedSend {
+    // Nullopt when the cycle was given up.
+    std::optional<SendOutcome> outcome;
+    // When the driver reported the write done, if it did before the cycle was given
+    // up: then only the close did not return, and the printer has the settings.
+    std::optional<std::chrono::system_clock::time_point> taken;
+};
+
+// The cycle on a thread of its own, given up after `timeout_seconds`: a driver library
+// that never returns must not hold a script for ever. The thread is left where it is;
+// the program ends without waiting for it (leave_program).
+TimedSend send_within(const PrinterChoice& printer, const WifiCommandBlock& block,
+                      std::int32_t timeout_seconds) {
     if (timeout_seconds == 0) {
-        return send_to(printer, block);
+        return {send_to(printer, block), std::nullopt};
     }
+    // Shared with the thread, which may outlive this run.
+    struct Taken {
+        std::mutex mutex;
+        std::optional<std::chrono::system_clock::time_point> when;
+    };
+    const auto taken = std::make_shared<Taken>();
     try {
-        return run_within<SendOutcome>(std::chrono::seconds(timeout_seconds),
-                                       [printer, block] { return send_to(printer, block); });
+        std::optional<SendOutcome> outcome =
+            run_within<SendOutcome>(std::chrono::seconds(timeout_seconds), [printer, block, taken] {
+                return send_to(printer, block, [&taken] {
+                    const std::lock_guard lock(taken->mutex);
+                    taken->when = std::chrono::system_clock::now();
+                });
+            });
+        const std::lock_guard lock(taken->mutex);
+        return {std::move(outcome), taken->when};
     } catch (const std::system_error& error) {
         report_error(std::string("no thread could be started for the send: ") + error.what());
-        return SendOutcome::not_sent(error.what());
+        return {SendOutcome::not_sent(error.what()), std::nullopt};
     }
 }
 
@@ -340,30 +365,53 @@ int run_command_line(const std::vector<std::string>& arguments) {
         return exit_usage;
     }
     bool all_sent = true;
+    bool close_returned = true;
     std::vector<WatchedPrinter> watched;
     // The rows of the printers watched, written when their watch ends.
     std::vector<SendRecordRow> watched_rows;
     for (std::size_t index = 0; index < plan.sends.size(); ++index) {
         const PlannedSend& send = plan.sends[index];
-        const std::optional<SendOutcome> outcome = send_within(
-            send.printer, compose_wifi_block(each_settings[index]), options.timeout_seconds);
+        const TimedSend timed = send_within(send.printer, compose_wifi_block(each_settings[index]),
+                                            options.timeout_seconds);
+        const std::optional<SendOutcome>& outcome = timed.outcome;
         if (!outcome) {
             // The library may still be busy with this printer, and would be given the
             // next one on top: the rest of the row waits for another run.
             const std::string stuck = describe(send.printer);
-            const SendOutcome timed_out =
-                SendOutcome::not_sent("the driver library did not return within " +
-                                      std::to_string(options.timeout_seconds) + " s");
-            std::cout << stuck << ": " << result_text(timed_out, send.ip) << std::endl;
-            write_unwatched(record, send, timed_out);
+            const std::string limit = std::to_string(options.timeout_seconds) + " s";
+            if (timed.taken) {
+                // The printer took the settings; only the close is still out.
+                SendOutcome delivered = send.printer.kind == PrinterChoice::Kind::serial
+                                            ? SendOutcome::sent_through_port(send.printer.name, "")
+                                            : SendOutcome::delivered();
+                delivered.finished = *timed.taken;
+                std::cout << stuck << ": " << result_text(delivered, send.ip)
+                          << " The driver library did not return from closing the connection "
+                             "within "
+                          << limit << "." << std::endl;
+                close_returned = false;
+                if (options.wait_seconds) {
+                    watched.push_back(
+                        {stuck, send.ip, PrinterWatch::Clock::now(), answered_before[index]});
+                    watched_rows.push_back(record.row(send, delivered));
+                } else {
+                    write_unwatched(record, send, delivered);
+                }
+            } else {
+                const SendOutcome timed_out =
+                    SendOutcome::not_sent("the driver library did not return within " + limit);
+                std::cout << stuck << ": " << result_text(timed_out, send.ip) << std::endl;
+                write_unwatched(record, send, timed_out);
+                all_sent = false;
+            }
             const SendOutcome not_tried = SendOutcome::not_sent(
                 "not tried, since the driver library did not return for " + stuck);
             for (std::size_t rest = index + 1; rest < plan.sends.size(); ++rest) {
                 std::cout << describe(plan.sends[rest].printer) << ": "
                           << result_text(not_tried, plan.sends[rest].ip) << std::endl;
                 write_unwatched(record, plan.sends[rest], not_tried);
+                all_sent = false;
             }
-            all_sent = false;
             break;
         }
         all_sent = all_sent && outcome->sent;
@@ -388,5 +436,8 @@ int run_command_line(const std::vector<std::string>& arguments) {
     if (!all_sent) {
         return exit_not_sent;
     }
-    return all_answered ? exit_all_sent : exit_not_answered;
+    if (!all_answered) {
+        return exit_not_answered;
+    }
+    return close_returned ? exit_all_sent : exit_close_not_returned;
 }

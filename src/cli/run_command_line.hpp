@@ -7,11 +7,14 @@
 
 // Exit statuses: every printer reported the write done (and, with --wait, answered on
 // the network); some did not; the command line or its input was wrong and nothing was
-// sent; with --wait, every write was done but some printer did not answer in time.
+// sent; with --wait, every write was done but some printer did not answer in time;
+// every write was done (and answered), but the driver library did not return from
+// closing a connection within --timeout.
 inline constexpr int exit_all_sent = 0;
 inline constexpr int exit_not_sent = 1;
 inline constexpr int exit_usage = 2;
 inline constexpr int exit_not_answered = 3;
+inline constexpr int exit_close_not_returned = 4;
 
 // Runs the command line given by `arguments` (after the program's name): reads the
 // passphrase, checks the values, then runs one send cycle per printer (and with --wait

@@ -102,6 +102,7 @@ void PrinterBox::show_printers(const PrinterList& list) {
         labels << QString::fromStdString(shown_label(entry, translate));
     }
     entries = list.entries;
+    unchosen_error = list.nothing_chosen_error;
     // Only from the first list on: the policy makes the popup, which the window's
     // first frame need not wait for.
     setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -35,6 +35,8 @@ class PrinterBox : public QComboBox {
     // True until the list shows its first reading, and from the start of each later
     // one until the list shows its entries.
     bool is_refreshing() const;
+    // The box of a click while nothing is chosen, as the list shown says.
+    const char* nothing_chosen_error() const { return unchosen_error; }
     // A reading came while the list was open, and waits for it to close.
     bool holds_a_reading() const { return hold.is_waiting(); }
     // Called each time a reading has been shown.
@@ -52,6 +54,7 @@ class PrinterBox : public QComboBox {
 
     Translate translate;
     std::vector<PrinterEntry> entries;
+    const char* unchosen_error = form_texts::choose_printer_error;
     std::function<void()> listed;
     PopupHold<PrinterList> hold;
     BackgroundRead<PrinterList> reading;

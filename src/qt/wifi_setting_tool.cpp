@@ -9,10 +9,12 @@
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "accessibility_hooks.hpp"
 #include "after_first_frame.hpp"
+#include "chosen_entry_accessible.hpp"
 #include "close_during_send.hpp"
 #include "device_watch.hpp"
 #include "form/form_texts.hpp"
@@ -87,6 +89,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master)
     printer_box = new PrinterBox(list_printers, translate_window_text, master);
     add_row(5, form_texts::printer_label, printer_label, printer_box);
     printer_box->setObjectName("printer_box");
+    expose_chosen_entry(printer_box);
     speed_box = new QComboBox(master);
     for (const std::int32_t speed : serial_speeds) {
         speed_box->addItem(QString::number(speed), speed);
@@ -189,8 +192,8 @@ bool WifiSettingTool::is_listing_printers() const {
     return printer_box->is_refreshing();
 }
 
-bool WifiSettingTool::lists_no_printer() const {
-    return printer_box->count() == 0;
+const char* WifiSettingTool::nothing_chosen_error() const {
+    return printer_box->nothing_chosen_error();
 }
 
 void WifiSettingTool::show_speed_row(bool shown) {
@@ -252,6 +255,19 @@ void WifiSettingTool::show_busy(bool busy) {
     }
 }
 
+void WifiSettingTool::hold_focus_during_send() {
+    // The status line, which screen readers read where the focus lands; its count is
+    // kept from them (StatusLine::show_progress).
+    status_label->setFocus(Qt::OtherFocusReason);
+}
+
+void WifiSettingTool::return_focus_to_button() {
+    // The window's focus, also while another window is active.
+    if (master->focusWidget() == status_label) {
+        set_button->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void WifiSettingTool::show_status(const std::string& text) {
     status_label->show_text(QString::fromStdString(text));
 }
@@ -286,16 +302,23 @@ void WifiSettingTool::show_progress(const std::string& text) {
 void WifiSettingTool::start_look(std::function<LookResult()> look,
                                  std::function<void(LookResult)> done) {
     // A thread of its own that nothing waits for, not Qt's pool, which the program's
-    // end waits for: a close never waits for a look.
-    std::thread([look = std::move(look), done = std::move(done), mailbox = look_mailbox]() mutable {
-        const LookResult result = look();
-        const std::lock_guard lock(mailbox->mutex);
-        if (mailbox->receiver != nullptr) {
-            QMetaObject::invokeMethod(
-                mailbox->receiver, [done = std::move(done), result] { done(result); },
-                Qt::QueuedConnection);
-        }
-    }).detach();
+    // end waits for: a close never waits for a look. `done` is copied in, so that it
+    // is still here when no thread can be started.
+    try {
+        std::thread([look = std::move(look), done, mailbox = look_mailbox]() mutable {
+            const LookResult result = look();
+            const std::lock_guard lock(mailbox->mutex);
+            if (mailbox->receiver != nullptr) {
+                QMetaObject::invokeMethod(
+                    mailbox->receiver, [done = std::move(done), result] { done(result); },
+                    Qt::QueuedConnection);
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // Called from a timer's slot, where nothing may be thrown: a look that cannot
+        // run finds nothing, as on Windows.
+        done(LookResult::silent);
+    }
 }
 
 void WifiSettingTool::schedule_watch(std::chrono::milliseconds delay) {

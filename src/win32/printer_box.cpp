@@ -67,6 +67,7 @@ void PrinterBox::show(const PrinterList& list) {
         SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
     }
     entries = list.entries;
+    unchosen_error = list.nothing_chosen_error;
     SendMessageW(box, CB_SETCURSEL, choice ? static_cast<WPARAM>(*choice) : WPARAM(-1), 0);
     // Shown while nothing is chosen: that nothing is connected.
     const std::wstring placeholder = wide_from_utf8(

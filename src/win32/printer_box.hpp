@@ -33,6 +33,8 @@ class PrinterBox {
     // keeps it for when the list closes. False when no reading had ended, or when
     // another has started after it (one asked for while it ran).
     bool on_read();
+    // The box of a click while nothing is chosen, as the list shown says.
+    const char* nothing_chosen_error() const { return unchosen_error; }
     // The box's WM_COMMAND notifications; true when the operator chose another entry.
     bool on_notification(WORD code);
 
@@ -47,4 +49,5 @@ class PrinterBox {
     bool read_again = false;
     // As listed in the box.
     std::vector<PrinterEntry> entries;
+    const char* unchosen_error = form_texts::choose_printer_error;
 };

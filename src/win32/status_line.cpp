@@ -2,17 +2,27 @@
 
 #include "form/windows_text.hpp"
 #include "form_controls.hpp"
+#include "live_region.hpp"
 
-StatusLine::StatusLine(HWND master, int id) : line(create_text_line(master, id)) {}
+StatusLine::StatusLine(HWND master, int id) : line(create_text_line(master, id)) {
+    // Without the setting screen readers take the announcements for noise; the
+    // window works as well without it.
+    mark_as_live_region(line);
+}
 
 void StatusLine::show_text(const std::string& text, const std::function<void()>& make_room) {
     show_progress(text, make_room);
-    // Screen readers announce the line by its name; tell them it changed.
+    // Screen readers read the line by its name; tell them it changed, and, as the line
+    // is a live region, have them speak it wherever the focus is.
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, line, OBJID_CLIENT, CHILDID_SELF);
+    announce_live_region(line);
 }
 
 void StatusLine::show_progress(const std::string& text, const std::function<void()>& make_room) {
     SetWindowTextW(line, wide_from_utf8(text).c_str());
     // A text longer than the room kept for it makes the window taller.
     make_room();
+    // The control drew the new text at once, at its old size and wrapped to it; a
+    // growth since then asks only for what it uncovered. All of it is drawn again.
+    RedrawWindow(line, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }

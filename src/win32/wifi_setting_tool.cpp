@@ -260,8 +260,8 @@ bool WifiSettingTool::is_listing_printers() const {
     return printers->is_refreshing();
 }
 
-bool WifiSettingTool::lists_no_printer() const {
-    return SendMessageW(printer_box, CB_GETCOUNT, 0, 0) == 0;
+const char* WifiSettingTool::nothing_chosen_error() const {
+    return printers->nothing_chosen_error();
 }
 
 void WifiSettingTool::show_error(const std::string& text) {
@@ -368,14 +368,19 @@ void WifiSettingTool::update_speed_row() {
 }
 
 void WifiSettingTool::show_busy(bool busy) {
-    if (busy) {
-        focus.hold_if_focused(set_button);
-        EnableWindow(set_button, FALSE);
-    } else {
-        EnableWindow(set_button, TRUE);
-        focus.restore_if_held();
-    }
+    EnableWindow(set_button, busy ? FALSE : TRUE);
     close_during_send.refresh_pointer();
+}
+
+void WifiSettingTool::hold_focus_during_send() {
+    // The window itself holds it, not the status line: the system tells screen readers
+    // of each new text of the control with the focus, and they would read out every
+    // second of the count. The line's live region tells them the start and the end.
+    focus.hold(set_button);
+}
+
+void WifiSettingTool::return_focus_to_button() {
+    focus.restore_if_held();
 }
 
 void WifiSettingTool::start_send(std::function<SendOutcome()> cycle) {

@@ -78,12 +78,14 @@ class WifiSettingTool : private SettingsView {
     WifiSettings values() const override;
     std::optional<PrinterEntry> chosen_printer() const override;
     bool is_listing_printers() const override;
-    bool lists_no_printer() const override;
+    const char* nothing_chosen_error() const override;
     void show_error(const std::string& text) override;
     bool ask(const std::string& title, const std::string& question) override;
     void focus_field(FormField field) override;
     void focus_printer_row() override;
     void show_busy(bool busy) override;
+    void hold_focus_during_send() override;
+    void return_focus_to_button() override;
     void show_status(const std::string& text) override;
     void start_send(std::function<SendOutcome()> cycle) override;
     void close() override;

@@ -247,7 +247,10 @@ TEST_F(RunCommandLineTest, SerialPortIsOpenedWithItsSpeed) {
     EXPECT_EQ(calls[0].com_name, "COM3");
     EXPECT_EQ(calls[0].baudrate, 9600);
     EXPECT_NE(output.out().find("Printer COM 7\n"), std::string::npos);
-    EXPECT_NE(output.out().find("COM3 at 9600 bit/s: Sent to the printer at "), std::string::npos);
+    // What a serial port can tell: the bytes went out through it.
+    EXPECT_NE(output.out().find("COM3 at 9600 bit/s: Sent out through the serial port COM3 at "),
+              std::string::npos)
+        << output.out();
 }
 
 TEST_F(RunCommandLineTest, DryRunPrintsWhichPrinterGetsWhichAddress) {
@@ -374,6 +377,40 @@ TEST_F(RunCommandLineTest, ACycleOverItsTimeoutIsGivenUp) {
     EXPECT_EQ(driver.function_names(), std::vector<std::string>{"uniOpenUsb"});
 
     driver.hold_writes(false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (thread_work_running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(thread_work_running());
+    EXPECT_EQ(driver.function_names(),
+              (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+}
+
+// A close that does not return after a good write: the printer has the settings, and
+// the line says so and what did not return, never "Not sent" after "Send succeed".
+TEST_F(RunCommandLineTest, ACloseThatDoesNotReturnAfterAGoodWriteSaysThePrinterTookIt) {
+    driver.hold_closes(true);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--timeout", "1"}, "secret99\n"), 4);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    const std::string out = output.out();
+    EXPECT_EQ(out.find("Not sent"), std::string::npos) << out;
+    const auto succeed = out.find("Send succeed\n");
+    const auto result = out.find("USB: Sent to the printer at ");
+    // No ASSERT before the close is let go: the thread left in it would hold the
+    // process's end.
+    EXPECT_NE(succeed, std::string::npos) << out;
+    EXPECT_NE(result, std::string::npos) << out;
+    EXPECT_LT(succeed, result);
+    EXPECT_NE(out.find(" (192.168.1.100). The driver library did not return from closing the "
+                       "connection within 1 s.\n",
+                       result),
+              std::string::npos)
+        << out;
+    EXPECT_TRUE(thread_work_running());
+    EXPECT_EQ(driver.function_names(), (std::vector<std::string>{"uniOpenUsb", "uniWrite"}));
+
+    driver.hold_closes(false);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (thread_work_running() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

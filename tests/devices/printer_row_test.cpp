@@ -112,9 +112,20 @@ class PrinterRowTest : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return window.printer_box()->count() == 1; }, 5000));
         window.printer_box()->hidePopup();
         QCOMPARE(items_of(window.printer_box()), QStringList{"Serial: ttyUSB0"});
-        // Not known to be a printer: nothing is chosen, and the row says what is missing.
+        // Not known to be a printer: nothing is chosen, and the row and a click say what
+        // is the case.
         QCOMPARE(window.printer_box()->currentIndex(), -1);
-        QCOMPARE(window.printer_box()->placeholderText(), QString("No USB printer is connected"));
+        QCOMPARE(window.printer_box()->placeholderText(),
+                 QString("No USB printer is connected: connect one, or choose a serial port"));
+        // Closing the popup may read the list again; a click meanwhile waits for it.
+        QVERIFY(QTest::qWaitFor([&] { return !window.printer_box()->is_refreshing(); }, 20000));
+        window.fill_complete_form();
+        const ShownBox box = window.click_and_dismiss_box();
+        QVERIFY(box.shown);
+        QCOMPARE(box.text, QString("No USB printer is connected: connect one and switch it on, or "
+                                   "choose the serial port the printer is on."));
+        QCOMPARE(window.master->focusWidget(), window.printer_box());
+        QVERIFY(driver.calls().empty());
         window.printer_box()->setCurrentIndex(0);
         QVERIFY(window.speed_box()->isVisible());
         QCOMPARE(window.speed_box()->currentText(), QString("19200"));

@@ -69,6 +69,8 @@ TEST_F(DriverTest, SerialPortReceivesEveryByteUnchanged) {
         ASSERT_GT(handle, 0);
         auto received = port.read_meanwhile(payload.size());
         EXPECT_EQ(write(handle, payload), static_cast<std::int32_t>(payload.size()));
+        // A pseudo-terminal shows no modem lines, so nothing is noted of its far end.
+        EXPECT_EQ(problem(), "");
         EXPECT_TRUE(received.get() == payload) << "payload of " << payload.size() << " bytes";
         EXPECT_EQ(driver.uniClose(handle), 1);
     }

@@ -22,6 +22,8 @@ using FakeDriverResetFunction = void (*)(std::int32_t open_result, std::int32_t 
                                          std::int32_t write_returns_count);
 // While `hold` is non-zero, uniWrite does not return: a printer that stops answering.
 using FakeDriverHoldWritesFunction = void (*)(std::int32_t hold);
+// While `hold` is non-zero, uniClose does not return.
+using FakeDriverHoldClosesFunction = void (*)(std::int32_t hold);
 using FakeDriverCallCountFunction = std::int32_t (*)();
 using FakeDriverCallFunction = std::int32_t (*)(std::int32_t index, FakeDriverCall* call);
 }

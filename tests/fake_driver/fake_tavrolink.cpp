@@ -11,6 +11,10 @@
 // stops answering; such a call logs "uniWrite-delay handle=H seconds=S" when it
 // starts. TAVROLINK_FAKE_WRITE_RESULT sets what uniWrite returns in such a process,
 // and a file named by TAVROLINK_FAKE_LOAD_MARK is created when the library is loaded.
+// TAVROLINK_FAKE_CLOSE_DELAY holds the seconds each uniClose takes (logging
+// "uniClose-delay handle=H seconds=S" when it starts), and fakeDriverHoldCloses holds
+// uniClose as fakeDriverHoldWrites holds uniWrite: a library that does not return from
+// closing after a good write.
 // On Windows, uniOpenUsb first loads the library named by TAVROLINK_FAKE_LOADS by its
 // bare name, as a maker's library may load one of its own, and records whether one
 // was found ("LoadLibrary com=<name> ... result=1" or 0).
@@ -52,6 +56,9 @@ std::deque<RecordedCall> calls;
 // Set by fakeDriverHoldWrites: uniWrite waits until it is cleared.
 bool writes_held = false;
 std::condition_variable writes_released;
+// Set by fakeDriverHoldCloses: uniClose waits until it is cleared.
+bool closes_held = false;
+std::condition_variable closes_released;
 std::int32_t open_result = 7;
 std::int32_t write_result = 0;
 bool write_returns_count = true;
@@ -139,6 +146,25 @@ void load_named_library() {
     writes_released.wait(lock, [] { return !writes_held; });
 }
 
+void wait_while_closes_held() {
+    std::unique_lock lock(record_mutex);
+    closes_released.wait(lock, [] { return !closes_held; });
+}
+
+void delay_close(std::int32_t handle) {
+    const char* delay = std::getenv("TAVROLINK_FAKE_CLOSE_DELAY");
+    const long seconds = delay == nullptr ? 0 : std::strtol(delay, nullptr, 10);
+    if (seconds <= 0) {
+        return;
+    }
+    {
+        const std::lock_guard lock(record_mutex);
+        append_line_to_log("uniClose-delay handle=" + std::to_string(handle) +
+                           " seconds=" + std::to_string(seconds));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+}
+
 // The delay TAVROLINK_FAKE_WRITE_DELAY gives the process's write number `index`
 // (from 0), in seconds.
 [[maybe_unused]] long write_delay(int index) {
@@ -205,6 +231,8 @@ std::int32_t TAVROLINK_CALL uniWrite(std::int32_t handle, const char* bytes, std
 #endif
 
 std::int32_t TAVROLINK_CALL uniClose(std::int32_t handle) {
+    wait_while_closes_held();
+    delay_close(handle);
     return record({.function = "uniClose", .handle = handle}, 1);
 }
 
@@ -213,6 +241,8 @@ void fakeDriverReset(std::int32_t open, std::int32_t write, std::int32_t returns
     calls.clear();
     writes_held = false;
     writes_released.notify_all();
+    closes_held = false;
+    closes_released.notify_all();
     open_result = open;
     write_result = write;
     write_returns_count = returns_count != 0;
@@ -222,6 +252,12 @@ void fakeDriverHoldWrites(std::int32_t hold) {
     const std::lock_guard lock(record_mutex);
     writes_held = hold != 0;
     writes_released.notify_all();
+}
+
+void fakeDriverHoldCloses(std::int32_t hold) {
+    const std::lock_guard lock(record_mutex);
+    closes_held = hold != 0;
+    closes_released.notify_all();
 }
 
 std::int32_t fakeDriverCallCount() {

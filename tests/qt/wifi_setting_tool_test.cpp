@@ -13,6 +13,7 @@
 #include "captured_output.hpp"
 #include "fake_driver.hpp"
 #include "network_name_box.hpp"
+#include "thread_start_failure.hpp"
 #include "window_fixture.hpp"
 
 using namespace std::chrono_literals;
@@ -62,6 +63,7 @@ class WifiSettingToolTest : public QObject {
     void return_key_does_not_press_the_button();
     void status_line_is_empty_until_the_first_click();
     void window_answers_while_a_send_runs();
+    void space_on_the_button_keeps_the_focus_out_of_the_fields();
     void status_says_why_nothing_was_sent_data();
     void status_says_why_nothing_was_sent();
     void status_is_what_screen_readers_read();
@@ -72,6 +74,7 @@ class WifiSettingToolTest : public QObject {
     void show_reveals_the_passphrase();
     void ssid_list_is_empty_without_network_manager();
     void printers_are_read_once_the_window_is_drawn();
+    void a_look_whose_thread_cannot_start_finds_nothing();
 
   private:
     FakeDriver driver;
@@ -188,6 +191,8 @@ void WifiSettingToolTest::empty_field_shows_error_box_data() {
 void WifiSettingToolTest::empty_field_shows_error_box() {
     QFETCH(QString, emptied);
     WindowFixture window;
+    QApplication::setActiveWindow(window.master.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.master.get()));
     if (!emptied.isEmpty()) {
         window.fill_complete_form();
         window.entry(emptied.toUtf8())->clear();
@@ -205,6 +210,9 @@ void WifiSettingToolTest::empty_field_shows_error_box() {
     if (!emptied.isEmpty()) {
         QCOMPARE(window.entry(emptied == "ssid" ? "password" : "ssid")->text().isEmpty(), false);
     }
+    // The box gone, the focus is in the (first) empty field.
+    QWidget* first_empty = window.field(emptied.isEmpty() ? "ssid" : emptied.toUtf8());
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == first_empty; }));
 }
 
 void WifiSettingToolTest::complete_form_runs_one_send_cycle() {
@@ -236,6 +244,30 @@ void WifiSettingToolTest::complete_form_runs_one_send_cycle() {
     QVERIFY(out.find("Send succeed\n") != std::string::npos);
     QVERIFY(out.find("hunter2secret") == std::string::npos);
     QVERIFY(output.err().find("hunter2secret") == std::string::npos);
+}
+
+// The look the watch's timer starts once the IP entry has settled, with no thread to
+// be had: it finds nothing, as on Windows, instead of throwing out of the timer's slot
+// into Qt's event loop (std::terminate), and a click then goes on to its send. The
+// address is in no network of this computer's, so that no look sends anything.
+void WifiSettingToolTest::a_look_whose_thread_cannot_start_finds_nothing() {
+    qputenv("WIFI_SETTING_TOOL_TEST_WATCH", "5");
+    WindowFixture window;
+    qputenv("WIFI_SETTING_TOOL_TEST_WATCH", "off");
+    window.fill_complete_form();
+    {
+        const ThreadStartsFail no_threads;
+        window.type("ip", "198.51.100.7");
+        window.type("gateway", "198.51.100.1");
+        QVERIFY(QTest::qWaitFor([&no_threads] { return no_threads.refused() > 0; }, 20000));
+    }
+    CapturedOutput output;
+    QVERIFY(!window.click_and_dismiss_box().shown);
+    QVERIFY(window.wait_until_sent());
+    QVERIFY2(window.status().startsWith("Sent to the printer at "), qPrintable(window.status()));
+    QCOMPARE(output.err(), std::string());
+    QCOMPARE(driver.function_names(),
+             (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
 }
 
 void WifiSettingToolTest::two_clicks_make_two_cycles() {
@@ -378,7 +410,41 @@ void WifiSettingToolTest::status_is_what_screen_readers_read() {
     QAccessibleInterface* status = QAccessible::queryAccessibleInterface(window.status_label());
     QVERIFY(status != nullptr);
     QCOMPARE(status->text(QAccessible::Name), window.status());
+    // A notification: screen readers speak it when it is announced, wherever the focus.
+    QCOMPARE(status->role(), QAccessible::Notification);
     QVERIFY(window.status().startsWith("Sent to the printer at "));
+}
+
+// Space on the focused button, as a keyboard user presses it: the disabled button
+// keeps no focus, and the status line holds it while the send runs, so that the next
+// key lands in no field; then the focus is back on the button.
+void WifiSettingToolTest::space_on_the_button_keeps_the_focus_out_of_the_fields() {
+    WindowFixture window;
+    QApplication::setActiveWindow(window.master.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.master.get()));
+    window.fill_complete_form();
+    QStringList before;
+    for (const char* name : {"ip", "netmask", "gateway", "ssid", "password"}) {
+        before.append(window.entry(name)->text());
+    }
+    window.button()->setFocus();
+    HeldWrites held;
+    CapturedOutput output;
+    QTest::keyClick(window.button(), Qt::Key_Space);
+    QVERIFY(QTest::qWaitFor([&] { return driver.function_names().size() == 1; }));
+    QVERIFY(!window.button()->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), window.status_label());
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    held.release();
+    QVERIFY(window.wait_until_sent());
+    QVERIFY(window.status().startsWith("Sent to the printer at "));
+    QCOMPARE(QApplication::focusWidget(), window.button());
+    QTest::keyClicks(QApplication::focusWidget(), "8");
+    QStringList after;
+    for (const char* name : {"ip", "netmask", "gateway", "ssid", "password"}) {
+        after.append(window.entry(name)->text());
+    }
+    QCOMPARE(after, before);
 }
 
 void WifiSettingToolTest::closing_during_a_send_lets_it_finish() {

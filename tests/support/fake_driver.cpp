@@ -23,6 +23,7 @@ FakeDriver::FakeDriver() {
         shared_library::load(shared_library::executable_directory() / driver_library_file_name);
     reset_ = control_function<FakeDriverResetFunction>(library, "fakeDriverReset");
     hold_writes_ = control_function<FakeDriverHoldWritesFunction>(library, "fakeDriverHoldWrites");
+    hold_closes_ = control_function<FakeDriverHoldClosesFunction>(library, "fakeDriverHoldCloses");
     call_count_ = control_function<FakeDriverCallCountFunction>(library, "fakeDriverCallCount");
     call_ = control_function<FakeDriverCallFunction>(library, "fakeDriverCall");
 }
@@ -37,6 +38,10 @@ void FakeDriver::reset_with_write_result(std::int32_t open_result, std::int32_t 
 
 void FakeDriver::hold_writes(bool held) {
     hold_writes_(held ? 1 : 0);
+}
+
+void FakeDriver::hold_closes(bool held) {
+    hold_closes_(held ? 1 : 0);
 }
 
 std::vector<DriverCall> FakeDriver::calls() const {

@@ -30,6 +30,8 @@ class FakeDriver {
     void reset_with_write_result(std::int32_t open_result, std::int32_t write_result);
     // While held, uniWrite does not return; reset() lets it go too.
     void hold_writes(bool held);
+    // While held, uniClose does not return; reset() lets it go too.
+    void hold_closes(bool held);
 
     std::vector<DriverCall> calls() const;
     std::vector<std::string> function_names() const;
@@ -37,6 +39,7 @@ class FakeDriver {
   private:
     FakeDriverResetFunction reset_;
     FakeDriverHoldWritesFunction hold_writes_;
+    FakeDriverHoldClosesFunction hold_closes_;
     FakeDriverCallCountFunction call_count_;
     FakeDriverCallFunction call_;
 };

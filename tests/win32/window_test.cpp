@@ -33,6 +33,7 @@
 #include "form_layout.hpp"
 #include "hex.hpp"
 #include "printing/shared_library.hpp"
+#include "status_line.hpp"
 
 using namespace std::chrono_literals;
 
@@ -214,6 +215,7 @@ class ProgramWindow {
     }
 
     HWND window() const { return window_; }
+    DWORD process_id() const { return process_.dwProcessId; }
     HWND control(int id) const { return GetDlgItem(window_, id); }
 
     void set_text(int id, const wchar_t* text) const {
@@ -541,6 +543,38 @@ TEST(WindowLayoutTest, EveryStatusTextShowsWholeAt96And144Dpi) {
     }
 }
 
+// A longer text that makes the line and the window grow is drawn whole: the static
+// control draws a new text at once, at its old size, and the growth after that only
+// asks for what it uncovers, which left pieces of that drawing beside the new one.
+TEST(WindowLayoutTest, ALongerTextThatGrowsTheStatusLineRedrawsAllOfIt) {
+    const HWND master = CreateWindowExW(0, WC_STATICW, L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                        300, 150, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(master, nullptr);
+    StatusLine status(master, control_ids::status_line);
+    const HWND line = status.handle();
+    SetWindowPos(line, nullptr, 10, 10, 150, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+    status.show_text("Sending\u2026", [] {});
+    RedrawWindow(master, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ASSERT_FALSE(GetUpdateRect(line, nullptr, FALSE)) << "the line was not drawn";
+
+    status.show_text("Not sent: " + longest_reason, [master, line] {
+        SetWindowPos(line, nullptr, 0, 0, 380, 90, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(master, nullptr, 0, 0, 420, 220, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+    RECT client{};
+    GetClientRect(line, &client);
+    const HRGN asked = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(line, asked, FALSE);
+    // Where the old text stood, and what the growth uncovered.
+    for (const POINT point :
+         {POINT{1, 1}, POINT{140, 15}, POINT{client.right - 2, 1}, POINT{1, client.bottom - 2},
+          POINT{client.right - 2, client.bottom - 2}}) {
+        EXPECT_TRUE(PtInRegion(asked, point.x, point.y)) << point.x << "," << point.y;
+    }
+    DeleteObject(asked);
+    DestroyWindow(master);
+}
+
 // The printer row's names at their longest, in both languages: the list's field is as
 // wide as its longest entry, so that two printers of one model, which differ only at
 // the end, can be told apart.
@@ -850,6 +884,109 @@ TEST(WindowTest, WindowAnswersWhileAWriteIsHeldAndClosesAfterIt) {
     EXPECT_NE(log.find("\nuniClose handle="), std::string::npos) << log;
 }
 
+// The live-region events a program raises, heard as a screen reader hears them: by an
+// out-of-context hook, whose calls come while this thread takes its messages.
+class LiveRegionEvents {
+  public:
+    explicit LiveRegionEvents(DWORD process) {
+        instance = this;
+        hook = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED,
+                               nullptr, heard, process, 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ~LiveRegionEvents() {
+        if (hook != nullptr) {
+            UnhookWinEvent(hook);
+        }
+        instance = nullptr;
+    }
+    LiveRegionEvents(const LiveRegionEvents&) = delete;
+    LiveRegionEvents& operator=(const LiveRegionEvents&) = delete;
+
+    bool hooked() const { return hook != nullptr; }
+    // Takes this thread's messages until `count` events for `control` have come.
+    bool wait_for(HWND control, std::size_t count) {
+        return wait_until([&] {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageW(&message);
+            }
+            return heard_for(control) >= count;
+        });
+    }
+    std::size_t heard_for(HWND control) const {
+        return static_cast<std::size_t>(std::count(controls.begin(), controls.end(), control));
+    }
+
+  private:
+    static void CALLBACK heard(HWINEVENTHOOK, DWORD event, HWND control, LONG object, LONG child,
+                               DWORD, DWORD) {
+        if (instance != nullptr && event == EVENT_OBJECT_LIVEREGIONCHANGED &&
+            object == OBJID_CLIENT && child == CHILDID_SELF) {
+            instance->controls.push_back(control);
+        }
+    }
+
+    static inline LiveRegionEvents* instance = nullptr;
+    HWINEVENTHOOK hook = nullptr;
+    std::vector<HWND> controls;
+};
+
+// Set Wi-Fi pressed with Space: the disabled button keeps no focus, and the window holds
+// it while the send runs, so that a key typed then lands in no field; once the send has
+// ended the focus is back on the button. The line, a live region, raises an
+// event for "Sending…" and one for the outcome, for screen readers that are elsewhere.
+TEST(WindowTest, AKeyboardClickKeepsTheFocusOutOfTheFieldsAndAnnouncesTheOutcome) {
+    const auto hold = shared_library::executable_directory() / "hold-keyboard-write";
+    std::ofstream{hold};
+    ProgramWindow program(Environment{{L"TAVROLINK_FAKE_HOLD", hold.wstring()}});
+    ASSERT_NE(program.window(), nullptr);
+    LiveRegionEvents live(program.process_id());
+    ASSERT_TRUE(live.hooked());
+    program.set_text(control_ids::ssid_entry, L"Net");
+    program.set_text(control_ids::password_entry, L"secret99");
+    SetForegroundWindow(program.window());
+    ASSERT_TRUE(wait_until([&] { return program.has_focus(control_ids::ip_entry); }, 5s));
+    for (const int id :
+         {control_ids::netmask_entry, control_ids::gateway_entry, control_ids::ssid_entry,
+          control_ids::password_entry, control_ids::show_password, control_ids::printer_box,
+          control_ids::set_button}) {
+        PostMessageW(program.focused(), WM_KEYDOWN, VK_TAB, 1);
+        ASSERT_TRUE(wait_until([&] { return program.has_focus(id); }, 5s))
+            << "focus did not reach control " << id;
+    }
+    const int entries[] = {control_ids::ip_entry, control_ids::netmask_entry,
+                           control_ids::gateway_entry, control_ids::ssid_entry,
+                           control_ids::password_entry};
+    std::vector<std::wstring> before;
+    for (const int id : entries) {
+        before.push_back(program.text(id));
+    }
+    const HWND status_line = program.control(control_ids::status_line);
+
+    program.press_key(VK_SPACE);
+    ASSERT_TRUE(wait_until([&] { return program.status() == L"Sending…"; }));
+    ASSERT_TRUE(wait_until([&] {
+        return program.driver_log().find("\nuniWrite held\n") != std::string::npos;
+    })) << program.driver_log();
+    EXPECT_FALSE(IsWindowEnabled(program.control(control_ids::set_button)));
+    EXPECT_TRUE(wait_until([&] { return program.focused() == program.window(); }, 5s));
+    // The keys a technician types on with reach the control that has the focus.
+    SendMessageW(program.focused(), WM_CHAR, L'7', 1);
+    SendMessageW(program.focused(), WM_CHAR, L'\b', 1);
+    EXPECT_TRUE(live.wait_for(status_line, 1));
+
+    std::filesystem::remove(hold);
+    ASSERT_TRUE(program.wait_until_sent());
+    EXPECT_EQ(program.status().rfind(L"Sent to the printer at ", 0), 0u);
+    EXPECT_TRUE(wait_until([&] { return program.has_focus(control_ids::set_button); }, 5s));
+    SendMessageW(program.focused(), WM_CHAR, L'8', 1);
+    for (std::size_t index = 0; index < before.size(); ++index) {
+        EXPECT_EQ(program.text(entries[index]), before[index]) << "control " << entries[index];
+    }
+    EXPECT_TRUE(live.wait_for(status_line, 2));
+    EXPECT_EQ(live.heard_for(status_line), 2u);
+}
+
 // The lines of the driver's log that begin with one of its functions' names.
 std::vector<std::string> logged_calls(const std::string& log) {
     std::vector<std::string> names;
@@ -1065,6 +1202,29 @@ TEST(WindowTest, PrinterRowOffersUsbWithTheMakersLibraryAndFollowsTheSerialPorts
     program.click();
     ASSERT_TRUE(program.wait_until_sent());
     EXPECT_EQ(program.driver_log().rfind("uniOpenUsb ", 0), 0u) << program.driver_log();
+}
+
+// Beside a library that can open a chosen USB printer, with a serial port and no USB
+// printer (Windows names none): nothing is chosen, and the row and a click say what
+// is the case rather than ask to choose among printers.
+TEST(WindowTest, ASerialPortAndNoUsbPrinterSaySoInTheRowAndOnAClick) {
+    const SerialPortListed port(L"COM43");
+    ProgramWindow program({}, "console-row");
+    ASSERT_NE(program.window(), nullptr);
+    const HWND box = program.control(control_ids::printer_box);
+    ASSERT_TRUE(wait_until([&] { return lists(box, L"Serial: COM43"); }, 10s));
+    EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), CB_ERR);
+    // The row's cue banner (the core's placeholder, tested there) is not marshalled
+    // for another process to read; the click's box is.
+    program.set_text(control_ids::ssid_entry, L"Net");
+    program.set_text(control_ids::password_entry, L"secret99");
+    program.click();
+    Box shown;
+    ASSERT_TRUE(program.take_box(shown));
+    EXPECT_EQ(shown.text,
+              L"No USB printer is connected: connect one and switch it on, or "
+              L"choose the serial port the printer is on.");
+    EXPECT_TRUE(logged_calls(program.driver_log()).empty()) << program.driver_log();
 }
 
 // Wine has no WLAN service: the SSID's list stays empty, opening it changes nothing,
@@ -1384,6 +1544,31 @@ TEST(ConsoleProgramTest, ADriverLibraryThatDoesNotReturnIsGivenUpAfterTheTimeout
     EXPECT_NE(stuck.driver_log.find(" com=usb/lp0 "), std::string::npos) << stuck.driver_log;
     EXPECT_TRUE(stuck.output.ends_with(
         "usb/lp0: Not sent (192.168.1.100): the driver library did not return within 3 s\n"
+        "usb/lp1: Not sent (192.168.1.101): not tried, since the driver library did not return "
+        "for usb/lp0\n"))
+        << stuck.output;
+}
+
+// The same row whose first close does not return after a good write: its line says
+// that the printer took the settings and that the close did not return; the second
+// printer is not tried, and the run ends at once with status 1.
+TEST(ConsoleProgramTest, ACloseThatDoesNotReturnAfterAGoodWriteSaysThePrinterTookIt) {
+    const auto start = std::chrono::steady_clock::now();
+    const ConsoleRun stuck = run_console_program(
+        L"--ssid Shop --password-stdin --timeout 3 --ip 192.168.1.100 --consecutive "
+        L"--device usb/lp0 --device usb/lp1",
+        "secret99\n", {{L"TAVROLINK_FAKE_CLOSE_DELAY", L"3600"}}, {}, "console-row");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_EQ(stuck.exit_code, 1u) << stuck.output;
+    EXPECT_EQ(logged_calls(stuck.driver_log),
+              (std::vector<std::string>{"uniOpenUsbDevice", "uniWrite", "uniClose-delay"}));
+    EXPECT_EQ(stuck.output.find("Not sent (192.168.1.100)"), std::string::npos) << stuck.output;
+    EXPECT_NE(stuck.output.find("Send succeed\nusb/lp0: Sent to the printer at "),
+              std::string::npos)
+        << stuck.output;
+    EXPECT_TRUE(stuck.output.ends_with(
+        " (192.168.1.100). The driver library did not return from closing the connection within "
+        "3 s.\n"
         "usb/lp1: Not sent (192.168.1.101): not tried, since the driver library did not return "
         "for usb/lp0\n"))
         << stuck.output;

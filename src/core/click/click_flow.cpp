@@ -1,11 +1,29 @@
 #include "click/click_flow.hpp"
 
+#include <utility>
+
 #include "form/form_texts.hpp"
 #include "form/message.hpp"
 #include "form/value_checks.hpp"
 #include "network/watch_texts.hpp"
 #include "printing/click_boundary.hpp"
 #include "printing/send_cycle.hpp"
+
+namespace {
+
+// A flag that is up for as long as it lives, however the scope is left.
+class Raised {
+  public:
+    explicit Raised(bool& flag) : flag(flag) { flag = true; }
+    ~Raised() { flag = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+  private:
+    bool& flag;
+};
+
+}  // namespace
 
 ClickFlow::ClickFlow(SettingsView& view, SerialNumberReader serial_number, Clock now,
                      WatchSettings watch_settings)
@@ -33,14 +51,23 @@ void ClickFlow::click() noexcept {
 }
 
 void ClickFlow::set_wifi() {
-    if (sending) {
+    // One cycle at a time: a click while one is asked about (a box's own event loop
+    // delivers clicks and lists) or runs starts nothing.
+    if (sending || in_click) {
         return;
     }
+    const Raised in_this_click(in_click);
+    // This click is the operator's latest word: a click held for the list is dropped.
+    click_waiting_for_list = false;
     // A new click ends the watch of the last send, whatever the click comes to.
     watch.cancel();
     const WifiSettings settings = view.values();
     if (const char* error = form_error(settings)) {
         view.show_error(view.translate(error));
+        // Where the missing item goes, rather than wherever the box left the focus.
+        if (const std::optional<FormField> empty = first_empty_field(settings)) {
+            view.focus_field(*empty);
+        }
         return;
     }
     std::optional<PrinterEntry> printer = view.chosen_printer();
@@ -50,8 +77,7 @@ void ClickFlow::set_wifi() {
             click_waiting_for_list = true;
             return;
         }
-        view.show_error(view.translate(view.lists_no_printer() ? form_texts::no_printer_error
-                                                               : form_texts::choose_printer_error));
+        view.show_error(view.translate(view.nothing_chosen_error()));
         view.focus_printer_row();
         return;
     }
@@ -116,6 +142,8 @@ void ClickFlow::start_send(const WifiCommandBlock& message, const PrinterEntry& 
     sending = true;
     send_started = now();
     seconds_shown = 0;
+    // Before the button is disabled, which would pass the focus on to a field.
+    view.hold_focus_during_send();
     view.show_busy(true);
     view.show_status(view.translate(form_texts::sending));
     view.schedule_tick(long_send);
@@ -152,8 +180,8 @@ void ClickFlow::tick() {
 }
 
 void ClickFlow::printers_listed() {
-    if (click_waiting_for_list) {
-        click_waiting_for_list = false;
+    // Taken once; a cycle asked about or running meanwhile has dropped it already.
+    if (std::exchange(click_waiting_for_list, false)) {
         click();
     }
 }
@@ -165,8 +193,11 @@ void ClickFlow::send_finished(const SendOutcome& outcome) {
         sent.remember(in_flight);
     }
     const std::string status = status_text(outcome, in_flight.ip, translator());
-    view.show_status(status);
     view.show_busy(false);
+    view.return_focus_to_button();
+    // Announced last, so that a screen reader's word on the button's focus does not
+    // cut the outcome short.
+    view.show_status(status);
     SendRecordRow row = row_in_flight;
     row.time = record_time(outcome.finished);
     row.result = outcome.sent ? record_words::sent : record_words::not_sent;
@@ -209,16 +240,9 @@ bool ClickFlow::may_close() {
 
 bool ClickFlow::ask_to_close() {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(send_time()).count();
-    struct Asking {
-        bool& flag;
-        explicit Asking(bool& flag) : flag(flag) { flag = true; }
-        ~Asking() { flag = false; }
-        Asking(const Asking&) = delete;
-        Asking& operator=(const Asking&) = delete;
-    };
     bool close_anyway = false;
     {
-        const Asking asking(asking_to_close);
+        const Raised asking(asking_to_close);
         close_anyway =
             view.ask(view.translate(form_texts::close_during_send_title),
                      shown({form_texts::close_during_send_question, {std::to_string(seconds)}},

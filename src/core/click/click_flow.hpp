@@ -94,6 +94,8 @@ class ClickFlow {
     // holds it for as long as it runs, whatever happens to the window.
     std::shared_ptr<Printer> dev;
     bool sending = false;
+    // A click is between its start and its send: a question or an error box shows.
+    bool in_click = false;
     std::chrono::steady_clock::time_point send_started{};
     // The seconds the status line shows for the running send; 0 before it counts.
     long long seconds_shown = 0;

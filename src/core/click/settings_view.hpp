@@ -28,8 +28,9 @@ class SettingsView {
     virtual std::optional<PrinterEntry> chosen_printer() const = 0;
     // True while the printer list is being read and has not been shown yet.
     virtual bool is_listing_printers() const = 0;
-    // True when the printer row, read, lists nothing at all: no printer, no port.
-    virtual bool lists_no_printer() const = 0;
+    // The box of a click while nothing is chosen, as the row's list says
+    // (PrinterList::nothing_chosen_error, "Please choose the printer!" before any).
+    virtual const char* nothing_chosen_error() const = 0;
 
     // A modal error box titled "!", with one OK button; returns once it is dismissed.
     virtual void show_error(const std::string& text) = 0;
@@ -41,6 +42,16 @@ class SettingsView {
 
     // While a send runs: the button disabled and the pointer busy.
     virtual void show_busy(bool busy) = 0;
+    // The keyboard focus during a send: the disabled button takes none, and left to
+    // the toolkit it would pass to the next field, where the next key typed replaces
+    // the text. Held out of the fields instead (by the status line, or where that
+    // would have screen readers read out each second of the count, by the window
+    // itself); given back to the button once the send has ended, unless the operator
+    // has moved it meanwhile.
+    virtual void hold_focus_during_send() = 0;
+    virtual void return_focus_to_button() = 0;
+    // Shows `text` in the status line and announces it to screen readers, wherever the
+    // focus is.
     virtual void show_status(const std::string& text) = 0;
     // Runs `cycle` off the UI thread; once it has returned, the window hands its
     // outcome to ClickFlow::send_finished on the UI thread.

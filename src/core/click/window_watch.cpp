@@ -49,6 +49,12 @@ std::optional<bool> WindowWatch::answers_before_send(const std::string& ip,
         if (!pre_look->running) {
             start_pre_look();
         }
+        // A look that no thread could be started for has found nothing already, and
+        // this click goes on with that.
+        if (!pre_look->running && pre_look->result) {
+            click_waiting = false;
+            return pre_look->result == LookResult::answered;
+        }
         return std::nullopt;
     }
     return pre_look->result == LookResult::answered;
@@ -59,6 +65,7 @@ void WindowWatch::start_pre_look() {
     pre_look->result.reset();
     const int generation = pre_look->generation;
     const PrinterNetwork target = pre_look->target;
+    starting_pre_look = true;
     view.start_look([target] { return look_from_this_network(target); },
                     [this, generation](LookResult result) {
                         if (!pre_look || pre_look->generation != generation) {
@@ -67,13 +74,16 @@ void WindowWatch::start_pre_look() {
                         pre_look->running = false;
                         pre_look->result = result;
                         pre_look->finished = now();
-                        if (click_waiting) {
+                        // Back before start_look returned: the click that waits is
+                        // still in answers_before_send, which goes on itself.
+                        if (click_waiting && !starting_pre_look) {
                             click_waiting = false;
                             if (look_for_click_done) {
                                 look_for_click_done();
                             }
                         }
                     });
+    starting_pre_look = false;
 }
 
 std::string WindowWatch::send_done(const std::string& line, const std::string& ip,

@@ -83,6 +83,9 @@ class WindowWatch {
     // The address the form holds, as it was last looked at or is to be.
     std::optional<PreLook> pre_look;
     bool click_waiting = false;
+    // Inside SettingsView::start_look for the look before a send, which hands its
+    // result back at once when no thread can be started for it.
+    bool starting_pre_look = false;
     std::optional<PrinterWatch> watch;
     PrinterNetwork watched;
     std::string sent_line;

@@ -83,10 +83,11 @@ PrinterList make_printer_list(ConnectedDevices devices, bool opens_usb_device) {
         list.chosen = 0;
     }
     if (opens_usb_device && printers.empty()) {
-        list.placeholder = {devices.serial_ports.empty()
-                                ? form_texts::no_printer_connected
-                                : TRANSLATABLE("WifiSettingTool", "No USB printer is connected"),
-                            {}};
+        const bool no_port = devices.serial_ports.empty();
+        list.placeholder = {
+            no_port ? form_texts::no_printer_connected : form_texts::no_usb_printer_connected, {}};
+        list.nothing_chosen_error =
+            no_port ? form_texts::no_printer_error : form_texts::no_usb_printer_error;
     }
     auto& ports = devices.serial_ports;
     std::sort(ports.begin(), ports.end(), naturally_before);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/serial_speeds.hpp"
+#include "form/form_texts.hpp"
 #include "form/message.hpp"
 #include "printing/printer_choice.hpp"
 
@@ -62,8 +63,11 @@ struct PrinterList {
     std::optional<std::size_t> chosen;
     // What the row says while nothing is chosen, where the library names printers and
     // none is connected: "No printer is connected", or with serial ports listed "No
-    // USB printer is connected". Empty otherwise.
+    // USB printer is connected: connect one, or choose a serial port". Empty otherwise.
     Message placeholder{"", {}};
+    // The box of a click while nothing is chosen: what is connected, or, with several
+    // printers, "Please choose the printer!".
+    const char* nothing_chosen_error = form_texts::choose_printer_error;
 };
 
 // The USB printers by name when the library can open one of them

@@ -46,6 +46,14 @@ inline constexpr const char* no_printer_error = TRANSLATABLE(
     "No printer is connected. Connect the printer by USB and switch it on. A serial port is "
     "listed only where this computer has one: a USB serial adapter counts once it is "
     "plugged in.");
+// The row while serial ports but no USB printer are listed, and the box of a click
+// then: a serial port is not known to be a printer, so the operator chooses it.
+inline constexpr const char* no_usb_printer_connected = TRANSLATABLE(
+    "WifiSettingTool", "No USB printer is connected: connect one, or choose a serial port");
+inline constexpr const char* no_usb_printer_error =
+    TRANSLATABLE("WifiSettingTool",
+                 "No USB printer is connected: connect one and switch it on, or choose the serial "
+                 "port the printer is on.");
 
 // The status line under the button: while a send runs, and how the last one ended.
 inline constexpr const char* sending = TRANSLATABLE("WifiSettingTool", "Sending…");
@@ -55,6 +63,15 @@ inline constexpr const char* sent_at =
     TRANSLATABLE("WifiSettingTool", "Sent to the printer at %1 (%2).");
 inline constexpr const char* sent_at_time =
     TRANSLATABLE("WifiSettingTool", "Sent to the printer at %1.");
+// A serial port tells only that the bytes left it, not that a printer took them.
+inline constexpr const char* sent_through_port_at = TRANSLATABLE(
+    "WifiSettingTool",
+    "Sent out through the serial port %1 at %2 (%3); the port cannot tell whether a printer "
+    "took the settings.");
+inline constexpr const char* sent_through_port_at_time = TRANSLATABLE(
+    "WifiSettingTool",
+    "Sent out through the serial port %1 at %2; the port cannot tell whether a printer took the "
+    "settings.");
 inline constexpr const char* not_sent = TRANSLATABLE("WifiSettingTool", "Not sent: %1");
 // The reason when the driver's write returned 0 and the driver gave no words of its
 // own (the maker's library): most often no printer is connected, or it is off.

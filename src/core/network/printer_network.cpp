@@ -22,8 +22,11 @@ std::optional<PrinterNetwork> printer_network(const std::string& ip, const std::
 }
 
 bool is_on_network(const PrinterNetwork& printer, const std::vector<InterfaceAddress>& locals) {
+    // Both ways: by the form's netmask this computer is on the printer's network, and
+    // by the interface's own the printer is reached directly, not through a router.
     return std::any_of(locals.begin(), locals.end(), [&printer](const InterfaceAddress& local) {
-        return (local.address & printer.mask) == (printer.address & printer.mask);
+        return (local.address & printer.mask) == (printer.address & printer.mask) &&
+               (printer.address & local.mask) == (local.address & local.mask);
     });
 }
 

@@ -27,7 +27,9 @@ struct PrinterNetwork {
 // address one network).
 std::optional<PrinterNetwork> printer_network(const std::string& ip, const std::string& netmask);
 
-// True when one of this computer's addresses lies in the printer's network.
+// True when one of this computer's addresses lies in the printer's network and the
+// printer's address lies in that address's own subnet: the printer is reached without
+// a router.
 bool is_on_network(const PrinterNetwork& printer, const std::vector<InterfaceAddress>& locals);
 
 // The window's look: off_network, sending nothing, unless this computer has an

@@ -31,7 +31,9 @@ using UniOpenUsbDeviceFunction = std::int32_t(TAVROLINK_CALL*)(const char* path)
 
 // Optional, ours only: copies the calling thread's description of what went wrong in
 // its latest call into `buffer` (NUL-terminated, cut to fit `size`) and returns the
-// description's full length in bytes; 0 when that call went well.
+// description's full length in bytes; 0 when that call went well. A call that did its
+// job may leave a note for the operator (a serial port whose modem lines show no
+// device).
 using UniLastErrorFunction = std::int32_t(TAVROLINK_CALL*)(char* buffer, std::int32_t size);
 }
 

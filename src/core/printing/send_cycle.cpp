@@ -34,7 +34,7 @@ const char* form_error(const WifiSettings& settings) {
 }
 
 SendOutcome run_send_cycle(Printer& dev, const WifiCommandBlock& message,
-                           const PrinterChoice& printer) {
+                           const PrinterChoice& printer, const std::function<void()>& taken) {
     write_diagnostic_line("发送给打印机的消息：", message.masked);
     open_printer(dev, printer);
     // A failed open shows to the driver only as a write to a bad handle; the open's
@@ -50,11 +50,18 @@ SendOutcome run_send_cycle(Printer& dev, const WifiCommandBlock& message,
     const std::string write_problem = dev.driver_problem();
     if (written != 0) {
         std::cout << "Send succeed" << std::endl;
+        if (taken) {
+            taken();
+        }
     }
     dev.close();
 
     if (written != 0) {
-        return SendOutcome::delivered();
+        // A serial port knows only that the bytes left it; what the driver noted on
+        // the way (its modem lines) is passed on.
+        return printer.kind == PrinterChoice::Kind::serial
+                   ? SendOutcome::sent_through_port(printer.name, write_problem)
+                   : SendOutcome::delivered();
     }
     if (!open_problem.empty()) {
         return SendOutcome::not_sent(open_problem);

@@ -2,6 +2,8 @@
 // that decides between the error box and a send, and the send cycle itself.
 #pragma once
 
+#include <functional>
+
 #include "form/wifi_settings.hpp"
 #include "printing/printer.hpp"
 #include "printing/printer_choice.hpp"
@@ -14,9 +16,12 @@ const char* form_error(const WifiSettings& settings);
 // another is chosen), writes the block, writes "Send succeed" for a non-zero result,
 // and closes the connection whatever the result. An error from the library ends the
 // cycle where it happens and propagates; once the printer is open it is closed first,
-// pause included.
+// pause included. `taken`, when given, hears of a write the driver reported done
+// before the close begins: one who gives up waiting for the cycle still knows that the
+// printer took the settings.
 SendOutcome run_send_cycle(Printer& dev, const WifiCommandBlock& message,
-                           const PrinterChoice& printer = PrinterChoice::usb());
+                           const PrinterChoice& printer = PrinterChoice::usb(),
+                           const std::function<void()>& taken = {});
 
 // The same cycle as a click runs it, off the window's thread: an error is reported as
 // any click's ("Set Wi-Fi failed: ...") and becomes the outcome's reason.

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -38,7 +39,7 @@ class ScriptedWindow : public SettingsView {
     WifiSettings form{"192.168.1.100", "255.255.255.0", "192.168.1.1", "Office", "hunter2secret"};
     std::optional<PrinterEntry> printer = PrinterEntry{"USB", PrinterChoice::usb(), {}};
     bool listing = false;
-    bool nothing_listed = false;
+    const char* unchosen_error = form_texts::choose_printer_error;
     std::deque<bool> answers;
 
     std::vector<std::string> errors;
@@ -46,6 +47,8 @@ class ScriptedWindow : public SettingsView {
     std::vector<std::string> focus;
     std::vector<std::string> statuses;
     std::optional<bool> busy;
+    // The busy state, the focus during a send and the announcements, in their order.
+    std::vector<std::string> steps;
     std::function<SendOutcome()> running_cycle;
     int closes = 0;
     // The delays of the ticks asked for, in order.
@@ -62,7 +65,7 @@ class ScriptedWindow : public SettingsView {
     WifiSettings values() const override { return form; }
     std::optional<PrinterEntry> chosen_printer() const override { return printer; }
     bool is_listing_printers() const override { return listing; }
-    bool lists_no_printer() const override { return nothing_listed; }
+    const char* nothing_chosen_error() const override { return unchosen_error; }
     void show_error(const std::string& text) override { errors.push_back(text); }
     bool ask(const std::string& title, const std::string& question) override {
         questions.push_back(title + "|" + question);
@@ -81,8 +84,16 @@ class ScriptedWindow : public SettingsView {
         focus.push_back(names[static_cast<int>(field)]);
     }
     void focus_printer_row() override { focus.push_back("printer"); }
-    void show_busy(bool shown) override { busy = shown; }
-    void show_status(const std::string& text) override { statuses.push_back(text); }
+    void show_busy(bool shown) override {
+        busy = shown;
+        steps.push_back(shown ? "busy" : "not busy");
+    }
+    void hold_focus_during_send() override { steps.push_back("focus held"); }
+    void return_focus_to_button() override { steps.push_back("focus back to the button"); }
+    void show_status(const std::string& text) override {
+        statuses.push_back(text);
+        steps.push_back("announce " + text);
+    }
     void start_send(std::function<SendOutcome()> cycle) override {
         if (running_cycle) {
             throw std::logic_error("a second send started while one runs");
@@ -104,9 +115,16 @@ class ScriptedWindow : public SettingsView {
     bool looks_expected = false;
 
     void show_progress(const std::string& text) override { progress.push_back(text); }
+    // As a window does when no thread can be started for a look: it finds nothing,
+    // at once.
+    bool looks_cannot_start = false;
     void start_look(std::function<LookResult()>, std::function<void(LookResult)> done) override {
         if (!looks_expected) {
             throw std::logic_error("a look at the network that nobody expected");
+        }
+        if (looks_cannot_start) {
+            done(LookResult::silent);
+            return;
         }
         looks.push_back({std::move(done)});
     }
@@ -168,7 +186,13 @@ TEST_F(ClickFlowTest, ACompleteFormIsSentToTheChosenPrinter) {
     EXPECT_FALSE(flow.is_sending());
     EXPECT_EQ(window.busy, false);
     ASSERT_EQ(window.statuses.size(), 2u);
-    EXPECT_EQ(window.statuses[1].rfind("Sent to the printer at ", 0), 0u) << window.statuses[1];
+    // A serial port tells only that the bytes went out through it.
+    EXPECT_EQ(window.statuses[1].rfind("Sent out through the serial port ttyUSB0 at ", 0), 0u)
+        << window.statuses[1];
+    EXPECT_NE(window.statuses[1].find(" (192.168.1.100); the port cannot tell whether a printer "
+                                      "took the settings."),
+              std::string::npos)
+        << window.statuses[1];
     const auto calls = driver.calls();
     ASSERT_EQ(driver.function_names(),
               (std::vector<std::string>{"uniOpenCom", "uniWrite", "uniClose"}));
@@ -182,10 +206,52 @@ TEST_F(ClickFlowTest, ACompleteFormIsSentToTheChosenPrinter) {
     EXPECT_TRUE(window.questions.empty());
 }
 
+// The focus leaves the button before it is disabled, so that the toolkit passes it to
+// no field, and comes back once it is enabled; the outcome is announced after that,
+// so that the word on the button's focus does not cut it short. Every outcome alike.
+TEST_F(ClickFlowTest, TheStatusLineHoldsTheFocusDuringASendAndTheOutcomeIsAnnouncedLast) {
+    struct Case {
+        const char* name;
+        int open_result;
+        int write_result;
+        const char* outcome_start;
+    };
+    const Case cases[] = {
+        {"sent", 7, 1, "Sent to the printer at "},
+        {"the write refused", 7, 0, "Not sent: "},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        driver.reset_with_write_result(each.open_result, each.write_result);
+        ScriptedWindow window;
+        ClickFlow flow(window, serial_number_now, std::chrono::steady_clock::now,
+                       WatchSettings{false});
+        flow.click();
+        EXPECT_EQ(window.steps,
+                  (std::vector<std::string>{"focus held", "busy",
+                                            std::string("announce ") + form_texts::sending}));
+        window.steps.clear();
+        window.finish_send(flow);
+        ASSERT_EQ(window.steps.size(), 3u);
+        EXPECT_EQ(window.steps[0], "not busy");
+        EXPECT_EQ(window.steps[1], "focus back to the button");
+        EXPECT_EQ(window.steps[2].rfind(std::string("announce ") + each.outcome_start, 0), 0u)
+            << window.steps[2];
+        // No field was given the focus on the way.
+        EXPECT_TRUE(window.focus.empty());
+    }
+}
+
 TEST_F(ClickFlowTest, AnEmptyFieldShowsTheErrorBoxAndSendsNothing) {
-    for (std::string WifiSettings::*field :
-         {&WifiSettings::ip, &WifiSettings::netmask, &WifiSettings::gateway, &WifiSettings::ssid,
-          &WifiSettings::password}) {
+    const std::pair<std::string WifiSettings::*, const char*> fields[] = {
+        {&WifiSettings::ip, "ip"},
+        {&WifiSettings::netmask, "netmask"},
+        {&WifiSettings::gateway, "gateway"},
+        {&WifiSettings::ssid, "ssid"},
+        {&WifiSettings::password, "password"},
+    };
+    for (const auto& [field, name] : fields) {
+        SCOPED_TRACE(name);
         ScriptedWindow window;
         ClickFlow flow(window, serial_number_now, std::chrono::steady_clock::now,
                        WatchSettings{false});
@@ -193,9 +259,18 @@ TEST_F(ClickFlowTest, AnEmptyFieldShowsTheErrorBoxAndSendsNothing) {
         flow.click();
         EXPECT_EQ(window.errors, std::vector<std::string>{form_texts::incomplete_error});
         EXPECT_FALSE(window.send_started());
-        EXPECT_TRUE(window.focus.empty());
+        // The box gone, the operator is put in the empty field.
+        EXPECT_EQ(window.focus, std::vector<std::string>{name});
         EXPECT_TRUE(window.statuses.empty());
+        EXPECT_TRUE(window.steps.empty());
     }
+    // Of several empty fields, the first in the form's order.
+    ScriptedWindow window;
+    ClickFlow flow(window, serial_number_now, std::chrono::steady_clock::now, WatchSettings{false});
+    window.form.password = "";
+    window.form.netmask = "";
+    flow.click();
+    EXPECT_EQ(window.focus, std::vector<std::string>{"netmask"});
 }
 
 TEST_F(ClickFlowTest, AControlCharacterShowsItsErrorBox) {
@@ -226,6 +301,59 @@ TEST_F(ClickFlowTest, AClickBeforeTheFirstListWaitsForIt) {
     EXPECT_FALSE(window.send_started());
 }
 
+// A box's own event loop delivers the list and further clicks while the question of a
+// click shows: none of them starts a second question or a second send, and the held
+// click is not replayed later either.
+TEST_F(ClickFlowTest, OneClickIsOneCycleWhateverComesWhileItAsks) {
+    struct Case {
+        const char* name;
+        std::function<void(ClickFlow&, ScriptedWindow&)> during_question;
+    };
+    const auto list_arrives = [](ClickFlow& flow, ScriptedWindow& window) {
+        window.listing = false;
+        flow.printers_listed();
+    };
+    for (const Case& c : {
+             Case{"the list arrives", list_arrives},
+             Case{"another click", [](ClickFlow&flow, ScriptedWindow&) { flow.click(); }},
+             Case{"another click, then the list",
+                  [&](ClickFlow&flow, ScriptedWindow&window) {
+                      flow.click();
+                      list_arrives(flow, window);
+                  }},
+         }) {
+        SCOPED_TRACE(c.name);
+        driver.reset();
+        ScriptedWindow window;
+        ClickFlow flow(window, serial_number_now, std::chrono::steady_clock::now,
+                       WatchSettings{false});
+        // The first click comes before the list and is held.
+        window.printer.reset();
+        window.listing = true;
+        flow.click();
+        ASSERT_FALSE(window.send_started());
+        // The operator picks the printer and clicks again; a value looks wrong.
+        window.printer = PrinterEntry{"Serial: ttyS1", PrinterChoice::serial("ttyS1", 19200), {}};
+        window.form.gateway = "10.0.0.1";
+        window.during_question = [&] { c.during_question(flow, window); };
+        // A second answer would let a second cycle through, where it is the fault.
+        window.answers = {true, true};
+        flow.click();
+        EXPECT_EQ(window.questions.size(), 1u);
+        EXPECT_EQ(window.answers.size(), 1u);
+        ASSERT_TRUE(window.send_started());
+        window.finish_send(flow);
+        EXPECT_EQ(driver.function_names(),
+                  (std::vector<std::string>{"uniOpenCom", "uniWrite", "uniClose"}));
+        EXPECT_EQ(last(window.statuses).rfind("Sent out through the serial port ttyS1 at ", 0), 0u);
+        // Nothing held is left to start later.
+        window.listing = false;
+        flow.printers_listed();
+        EXPECT_FALSE(window.send_started());
+        EXPECT_EQ(window.questions.size(), 1u);
+    }
+}
+
 TEST_F(ClickFlowTest, AHeldClickThatStillFindsNoChoiceAsksForOne) {
     window.printer.reset();
     window.listing = true;
@@ -245,14 +373,33 @@ TEST_F(ClickFlowTest, TwoPrintersAndNoChoiceAskForOneWithTheFocusOnTheRow) {
     EXPECT_FALSE(window.send_started());
 }
 
-// Nothing connected: the box says so, and where a serial port would come from.
-TEST_F(ClickFlowTest, NothingListedSaysThatNoPrinterIsConnected) {
-    window.printer.reset();
-    window.nothing_listed = true;
-    flow.click();
-    EXPECT_EQ(window.errors, std::vector<std::string>{form_texts::no_printer_error});
-    EXPECT_EQ(window.focus, std::vector<std::string>{"printer"});
-    EXPECT_FALSE(window.send_started());
+// A click with nothing chosen says what the row lists: nothing at all (and where a
+// serial port would come from), serial ports but no USB printer, or several printers.
+TEST_F(ClickFlowTest, AClickWithNothingChosenSaysWhatIsConnected) {
+    const FoundUsbPrinter lp0{"lp0", "/dev/usb/lp0", "", "", false};
+    const FoundUsbPrinter lp1{"lp1", "/dev/usb/lp1", "", "", false};
+    struct Case {
+        ConnectedDevices devices;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{{{}, {}}, form_texts::no_printer_error},
+             Case{{{}, {"ttyS0"}}, form_texts::no_usb_printer_error},
+             Case{{{lp0, lp1}, {"ttyS0"}}, form_texts::choose_printer_error},
+         }) {
+        SCOPED_TRACE(c.error);
+        ScriptedWindow window;
+        ClickFlow flow(window, serial_number_now, std::chrono::steady_clock::now,
+                       WatchSettings{false});
+        const PrinterList list = make_printer_list(c.devices, true);
+        ASSERT_FALSE(list.chosen);
+        window.printer.reset();
+        window.unchosen_error = list.nothing_chosen_error;
+        flow.click();
+        EXPECT_EQ(window.errors, std::vector<std::string>{c.error});
+        EXPECT_EQ(window.focus, std::vector<std::string>{"printer"});
+        EXPECT_FALSE(window.send_started());
+    }
 }
 
 TEST_F(ClickFlowTest, ValuesThatLookWrongAskFirst) {
@@ -799,6 +946,25 @@ TEST_F(WatchFlowTest, AClickWaitsForTheLookAtItsAddress) {
     window.answer_look(LookResult::silent);
     EXPECT_TRUE(window.send_started());
     EXPECT_TRUE(window.questions.empty());
+}
+
+// No thread can be started for the look at the address: it finds nothing at once, and
+// the click goes on to one send, as when the look finds nothing.
+TEST_F(WatchFlowTest, ALookThatCannotStartLetsTheClickGoOnOnce) {
+    window.looks_cannot_start = true;
+    flow.address_changed();
+    flow.click();
+    ASSERT_TRUE(window.send_started());
+    EXPECT_TRUE(window.questions.empty());
+    window.finish_send(flow);
+    EXPECT_EQ(driver.function_names(),
+              (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+    // The watch's own looks find nothing either, and it goes on to its end.
+    for (int wake = 0; wake < 20 && window.wake(flow); ++wake) {
+    }
+    EXPECT_FALSE(flow.is_watching());
+    EXPECT_NE(last(window.statuses).find("did not answer"), std::string::npos)
+        << last(window.statuses);
 }
 
 // A click that waits for the look at its address is dropped once the address changes:

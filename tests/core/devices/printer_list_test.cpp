@@ -142,14 +142,20 @@ TEST(PrinterListTest, WithALibraryThatNamesPrintersNoneConnectedSaysSo) {
     EXPECT_TRUE(nothing.entries.empty());
     EXPECT_EQ(nothing.chosen, std::nullopt);
     EXPECT_EQ(english(nothing.placeholder), "No printer is connected");
+    EXPECT_STREQ(nothing.nothing_chosen_error, form_texts::no_printer_error);
 
     const PrinterList ports = make_printer_list({{}, {"ttyUSB0"}}, true);
     EXPECT_EQ(labels_of(ports), std::vector<std::string>{"Serial: ttyUSB0"});
     // A serial port is not known to be a printer: the operator chooses it.
     EXPECT_EQ(ports.chosen, std::nullopt);
-    EXPECT_EQ(english(ports.placeholder), "No USB printer is connected");
+    // Nearly every computer has a ttyS0: the row and a click say what is the case.
+    EXPECT_EQ(english(ports.placeholder),
+              "No USB printer is connected: connect one, or choose a serial port");
+    EXPECT_STREQ(ports.nothing_chosen_error, form_texts::no_usb_printer_error);
 
     EXPECT_EQ(english(make_printer_list({{kitchen}, {}}, true).placeholder), "");
+    EXPECT_STREQ(make_printer_list({{kitchen, kitchen}, {}}, true).nothing_chosen_error,
+                 form_texts::choose_printer_error);
 }
 
 TEST(PrinterListTest, AChoiceStaysWhileItsPrinterIsListed) {

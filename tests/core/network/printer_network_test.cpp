@@ -50,4 +50,32 @@ TEST(PrinterNetworkTest, OnTheNetworkWhenAnAddressOfThisComputerLiesInIt) {
     }
 }
 
+// The form's netmask may be wider than the interface's: the printer's address must lie
+// in the interface's own subnet too, or it is reached only through the gateway.
+TEST(PrinterNetworkTest, AnAddressBeyondTheInterfacesOwnSubnetIsOffTheNetwork) {
+    const auto local = [](const char* address, const char* mask) {
+        return InterfaceAddress{*parse_ipv4(address), *parse_ipv4(mask)};
+    };
+    struct Case {
+        const char* ip;
+        const char* netmask;
+        std::vector<InterfaceAddress> locals;
+        bool on;
+    };
+    for (const Case& c : {
+             Case{"10.9.9.9", "255.0.0.0", {local("10.1.2.3", "255.255.255.0")}, false},
+             Case{"10.1.2.200", "255.0.0.0", {local("10.1.2.3", "255.255.255.0")}, true},
+             // Another interface of this computer may hold the printer's subnet.
+             Case{"10.9.9.9",
+                  "255.0.0.0",
+                  {local("10.1.2.3", "255.255.255.0"), local("10.9.9.1", "255.255.255.0")},
+                  true},
+             Case{"192.168.1.100", "255.255.0.0", {local("192.168.2.7", "255.255.255.0")}, false},
+             Case{"192.168.1.100", "255.255.255.0", {local("192.168.1.7", "255.255.0.0")}, true},
+         }) {
+        EXPECT_EQ(is_on_network(*printer_network(c.ip, c.netmask), c.locals), c.on)
+            << c.ip << "/" << c.netmask;
+    }
+}
+
 }  // namespace

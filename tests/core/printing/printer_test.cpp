@@ -170,9 +170,49 @@ TEST(SendOutcomeTest, StatusTextSaysWhatHappened) {
     noon.tm_min = 5;
     noon.tm_sec = 7;
     noon.tm_isdst = -1;
-    SendOutcome sent = SendOutcome::delivered();
-    sent.finished = std::chrono::system_clock::from_time_t(std::mktime(&noon));
-    EXPECT_EQ(status_text(sent), "Sent to the printer at 09:05:07.");
+    const auto at_noon = [&noon](SendOutcome outcome) {
+        outcome.finished = std::chrono::system_clock::from_time_t(std::mktime(&noon));
+        return outcome;
+    };
+    const std::string unknown = "the port cannot tell whether a printer took the settings.";
+    const std::string no_device =
+        "No device shows on /dev/ttyS0 (its DSR, CTS and DCD lines are off): check the cable and "
+        "that the printer is switched on.";
+    struct Case {
+        SendOutcome outcome;
+        const char* address;
+        std::string text;
+    };
+    for (const Case& c : {
+             Case{at_noon(SendOutcome::delivered()), "", "Sent to the printer at 09:05:07."},
+             Case{at_noon(SendOutcome::delivered()), "192.168.1.100",
+                  "Sent to the printer at 09:05:07 (192.168.1.100)."},
+             // A serial port knows only that the bytes left it.
+             Case{at_noon(SendOutcome::sent_through_port("ttyS0", "")), "192.168.1.100",
+                  "Sent out through the serial port ttyS0 at 09:05:07 (192.168.1.100); " + unknown},
+             Case{at_noon(SendOutcome::sent_through_port("COM3", "")), "",
+                  "Sent out through the serial port COM3 at 09:05:07; " + unknown},
+             Case{at_noon(SendOutcome::sent_through_port("ttyS0", no_device)), "192.168.1.100",
+                  "Sent out through the serial port ttyS0 at 09:05:07 (192.168.1.100); " + unknown +
+                      " " + no_device},
+         }) {
+        EXPECT_EQ(status_text(c.outcome, c.address), c.text);
+        EXPECT_EQ(result_text(c.outcome, c.address), c.text);
+    }
+}
+
+// A send to a serial port says what is known: the bytes went out through the port.
+TEST_F(PrinterTest, ASendThroughASerialPortNamesThePort) {
+    CapturedOutput output;
+    Printer dev;
+    const SendOutcome outcome = run_click_send_cycle(
+        dev, compose_wifi_block({"a", "b", "c", "d", "e"}), PrinterChoice::serial("ttyS0", 19200));
+    EXPECT_TRUE(outcome.sent);
+    EXPECT_EQ(outcome.serial_port, "ttyS0");
+    // The maker's library notes nothing.
+    EXPECT_EQ(outcome.note, "");
+    EXPECT_EQ(driver.function_names(),
+              (std::vector<std::string>{"uniOpenCom", "uniWrite", "uniClose"}));
 }
 
 TEST(DriverLibraryTest, MissingFileNamesThePathAndReason) {
