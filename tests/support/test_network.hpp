@@ -15,8 +15,13 @@ std::string order(const std::string& line);
 inline void join(const std::string& address) {
     order("join " + address);
 }
+// Returns once this computer sees something answer at `address`: an address it looked
+// at before the address existed may still be resolving on its link for a second or so,
+// long enough for a program's own one-second look to miss it.
+void wait_until_answering(const std::string& address);
 inline void refuse(const std::string& address) {
     order("refuse " + address);
+    wait_until_answering(address);
 }
 inline void leave(const std::string& address) {
     order("leave " + address);

@@ -6,9 +6,23 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "network/network_look.hpp"
 #include "test_network.hpp"
 
 namespace test_network {
+
+void wait_until_answering(const std::string& address) {
+    in_addr parsed{};
+    if (inet_pton(AF_INET, address.c_str(), &parsed) != 1) {
+        throw std::invalid_argument("not an IPv4 address: " + address);
+    }
+    for (int look = 0; look < 60; ++look) {
+        if (look_at(ntohl(parsed.s_addr)) == LookResult::answered) {
+            return;
+        }
+    }
+    throw std::runtime_error("nothing answered at " + address + " within 60 looks");
+}
 
 bool available() {
     return std::getenv("TEST_NETWORK_CONTROL") != nullptr;
