@@ -34,7 +34,6 @@ import signal
 import socket
 import subprocess
 import sys
-import time
 
 CONTROL_PORT = 9199
 PRINTER_PORT = 9100
@@ -124,22 +123,12 @@ class PrintersSide:
         return "error: unknown order " + verb
 
     def announce(self, address):
-        """Speaks to this computer from the new address, as a device does when it joins,
-        and returns once this computer has heard it: its address resolution then knows
-        the address's link, instead of waiting for the next retry of a resolution that
-        failed before (which could still end in "unreachable" after the device joined,
-        and take a look made meanwhile with it). This side forgets the computer's link
-        first, so that the packet must ask for it from the new address: that question
-        teaches this computer the address's link, and its answer shows it was heard."""
-        subprocess.run(["ip", "neigh", "del", self.computer, "dev", "printers0"],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        """Speaks to this computer from the new address, as a device does when it joins:
+        its address resolution learns the address's link at once, instead of waiting
+        for the next retry of a resolution that failed before."""
         with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as hello:
             hello.bind((address, 0))
             hello.sendto(b"", (self.computer, 9))
-        while b"REACHABLE" not in subprocess.run(
-                ["ip", "neigh", "show", self.computer, "dev", "printers0"],
-                capture_output=True, check=True).stdout:
-            time.sleep(0.01)
 
     def accept_all(self, address):
         while True:
