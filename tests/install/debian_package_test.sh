@@ -26,6 +26,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== dpkg-buildpackage -us -uc -b (umask 002)"
+# OUT_DIR is this test's own folder in the build tree; build-deb refuses a folder that
+# holds files it did not make, as one from before it marked its output may.
+[ -f "$out/.build-deb" ] || rm -rf "$out"
 (umask 002 && "$source_dir/scripts/build-deb" "$out" "$jobs" >/dev/null) ||
   fail "the package was not built"
 deb=$(ls "$out"/wifi-setting-tool_*_*.deb)
@@ -33,6 +36,36 @@ dbgsym=$(ls "$out"/wifi-setting-tool-dbgsym_*_*.deb) || fail "no -dbgsym package
 changes=$(ls "$out"/wifi-setting-tool_*_*.changes)
 dsc=$(ls "$out"/wifi-setting-tool_*.dsc)
 echo "ok: built $(basename "$deb")"
+
+echo "== what the build leaves, ignored by git and removed by debian/rules clean"
+# The same build at the project's root (as docs/DEVELOPING.md has it) leaves these
+# files there: git must ignore them, or build-deb copies them into the next package.
+list_files() { find "$1" -mindepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \) | LC_ALL=C sort; }
+list_files "$out/source" >"$work/built.files"
+LC_ALL=C comm -13 "$out/source.files" "$work/built.files" >"$work/left.files"
+grep -q '^debian/wifi-setting-tool/$' "$work/left.files" ||
+  fail "the build left no debian/wifi-setting-tool/ beside the sources: $(cat "$work/left.files")"
+# And what the Python tests leave beside themselves.
+echo tests/network/__pycache__/test_network.cpython-311.pyc >>"$work/left.files"
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git -C "$source_dir" check-ignore --no-index --verbose --non-matching --stdin \
+    <"$work/left.files" >"$work/ignored.txt" || true
+  if grep -q '^::' "$work/ignored.txt"; then
+    fail "git does not ignore these files, left by a build at the project's root:
+$(grep '^::' "$work/ignored.txt" | cut -f2 | head -20)"
+  fi
+  echo "ok: git ignores the $(grep -c . "$work/left.files") files and folders a build leaves"
+fi
+# A copy of its own, so that the package's build folder stays for the checks below.
+cp -a "$out/source" "$work/cleaned"
+mkdir -p "$work/cleaned/tests/network/__pycache__"
+touch "$work/cleaned/tests/network/__pycache__/test_network.cpython-311.pyc"
+(cd "$work/cleaned" && debian/rules clean) >"$work/clean.log" 2>&1 ||
+  fail "debian/rules clean: $(cat "$work/clean.log")"
+list_files "$work/cleaned" >"$work/cleaned.files"
+diff "$out/source.files" "$work/cleaned.files" >"$work/clean.diff" ||
+  fail "debian/rules clean leaves the sources otherwise than copied: $(cat "$work/clean.diff")"
+echo "ok: debian/rules clean leaves the sources as they were"
 
 echo "== lintian"
 lintian --pedantic --info --tag-display-limit 0 --fail-on error,warning,info,pedantic \

@@ -3,7 +3,8 @@
 # debian_package_test.sh): started through its link in bin from an unrelated working
 # directory (which holds a decoy Tavrolink.dll that must not be loaded), on a virtual
 # display, with the recording test library in place of the installed one. One click
-# must reach that library, and the window shows the tool's icon.
+# must reach that library, and the window shows the tool's icon. The files that
+# `cmake --install` puts in place pass hardening-check.
 #
 # usage: install_test.sh BUILD_DIR RECORDING_LIBRARY DEB   (run under xvfb-run)
 set -euo pipefail
@@ -98,6 +99,20 @@ echo "== cmake --install"
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 check_layout "$prefix"
+# The project's own build (what ./run builds) as hardened as the package's: the program,
+# its two halves and the driver library (all but control-flow protection, as in
+# debian_package_test.sh, and full RELRO with BIND_NOW for the modules too).
+for file in wifi-setting-tool wifi-setting-tool-command-line.so wifi-setting-tool-window.so \
+            Tavrolink.dll; do
+  hardening-check --nocfprotection "$prefix/lib/wifi-setting-tool/$file" >"$work/hardening.txt" 2>&1 ||
+    fail "hardening-check on the installed $file: $(cat "$work/hardening.txt")"
+  grep -q '^ Immediate binding: yes' "$work/hardening.txt" ||
+    fail "the installed $file is not bound at once: $(cat "$work/hardening.txt")"
+done
+hardening-check "$prefix/lib/wifi-setting-tool/wifi-setting-tool" >"$work/hardening.txt" || true
+grep -q '^ Position Independent Executable: yes' "$work/hardening.txt" ||
+  fail "the installed program is not position-independent: $(cat "$work/hardening.txt")"
+echo "ok: hardening-check passes on the four installed ELF files"
 cp "$recording" "$prefix/lib/wifi-setting-tool/Tavrolink.dll"
 click_through "$prefix/bin/wifi-setting-tool"
 

@@ -23,9 +23,13 @@ for entry in "$@"; do
     fail "$name: $(grep '^Subsystem' "$work/$name.header")"
   grep -q '^[[:space:]]*TERMINAL_SERVICE_AWARE$' "$work/$name.header" ||
     fail "$name is not terminal-server aware: $(sed -n '/^DllCharacteristics/,/^Size/p' "$work/$name.header")"
-  # The version information's strings, one a line: each key followed by its value.
-  "$wrestool" -x --raw --type=16 "$file" | strings -el > "$work/$name.version"
-  value() { grep -A1 -x "$1" "$work/$name.version" | sed -n 2p; }
+  # The version information's strings, "key<TAB>value" a line, read from the resource's
+  # own structure: `strings` would drop an empty or short value and show the next key.
+  "$wrestool" -x --raw --type=16 "$file" > "$work/$name.version.bin"
+  python3 "$(dirname "$0")/version_strings.py" "$work/$name.version.bin" > "$work/$name.version" ||
+    fail "$name: its version information cannot be read"
+  tab=$(printf '\t')
+  value() { sed -n "s/^$1$tab//p" "$work/$name.version" | head -1; }
   [ "$(value OriginalFilename)" = "$name" ] ||
     fail "$name: OriginalFilename is '$(value OriginalFilename)'"
   case $(value LegalCopyright) in
