@@ -29,6 +29,10 @@ class MockUsbPrinter {
         unplugged_after_first_transfer,
         // Another program has claimed the interface.
         claimed_elsewhere,
+        // A bulk OUT transfer longer than taken_per_time_out is taken only in part, that
+        // part when the driver gives up waiting and cancels it: a printer slower than
+        // the driver's wait for one transfer.
+        takes_slowly,
     };
 
     struct Description {
@@ -42,6 +46,9 @@ class MockUsbPrinter {
         std::string device_id;
         // Bound by the printer-class driver, with this node ("lp0"), when not empty.
         std::string printer_node;
+        // With Behaviour::takes_slowly: the bytes of a transfer taken before it is
+        // cancelled.
+        std::size_t taken_per_time_out = 0;
     };
 
     MockUsbPrinter(UMockdevTestbed* testbed, Description description, Behaviour behaviour)
@@ -56,8 +63,8 @@ class MockUsbPrinter {
         }
     }
     ~MockUsbPrinter() {
-        for (UMockdevIoctlData* urb : pending_) {
-            g_object_unref(urb);
+        for (const Pending& transfer : pending_) {
+            g_object_unref(transfer.urb);
         }
         for (UMockdevIoctlData* urb : completed_) {
             g_object_unref(urb);
@@ -221,8 +228,17 @@ class MockUsbPrinter {
         }
         switch (behaviour_) {
             case Behaviour::never_completes:
-                pending_.push_back(urb_data);
+                pending_.push_back({urb_data, {}});
                 return true;
+            case Behaviour::takes_slowly:
+                if (static_cast<std::size_t>(urb->buffer_length) >
+                    description_.taken_per_time_out) {
+                    pending_.push_back(
+                        {urb_data, std::string(reinterpret_cast<const char*>(data),
+                                               static_cast<std::size_t>(urb->buffer_length))});
+                    return true;
+                }
+                break;
             case Behaviour::unplugged_after_first_transfer:
                 if (bulk_transfers_ > 0) {
                     g_object_unref(urb_data);
@@ -239,11 +255,15 @@ class MockUsbPrinter {
         return true;
     }
 
-    // A cancelled URB comes back with -ENOENT, as the kernel gives it back.
+    // A cancelled URB comes back with -ENOENT and what was taken of it, as the kernel
+    // gives it back.
     bool discard(unsigned long client_address) {
         for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-            if ((*it)->client_addr == client_address) {
-                complete(*it, -ENOENT, 0);
+            if (it->urb->client_addr == client_address) {
+                const std::size_t taken =
+                    behaviour_ == Behaviour::takes_slowly ? description_.taken_per_time_out : 0;
+                received_.append(it->bytes, 0, taken);
+                complete(it->urb, -ENOENT, static_cast<int>(taken));
                 pending_.erase(it);
                 return true;
             }
@@ -316,7 +336,12 @@ class MockUsbPrinter {
     Description description_;
     Behaviour behaviour_;
     UMockdevIoctlBase* handler_ = nullptr;
-    std::deque<UMockdevIoctlData*> pending_;
+    // A bulk OUT transfer not completed yet, with the bytes it carries.
+    struct Pending {
+        UMockdevIoctlData* urb;
+        std::string bytes;
+    };
+    std::deque<Pending> pending_;
     std::deque<UMockdevIoctlData*> completed_;
     int bulk_transfers_ = 0;
     std::string received_;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "captured_output.hpp"
@@ -60,6 +61,34 @@ CallResult served(const DriverLibrary& driver, Call call) {
     });
 }
 
+// A handle of the library, closed when it goes if the case did not close it: a check
+// that fails returns early, and a connection left open would be released at the
+// program's exit, through the printer's handler, which only this thread serves, so
+// that the program would never end.
+class OpenHandle {
+  public:
+    OpenHandle(const DriverLibrary& driver, std::int32_t handle)
+        : driver_(driver), handle_(handle) {}
+    ~OpenHandle() {
+        if (handle_ > 0) {
+            close();
+        }
+    }
+    OpenHandle(const OpenHandle&) = delete;
+    OpenHandle& operator=(const OpenHandle&) = delete;
+
+    std::int32_t get() const { return handle_; }
+    // uniClose's result.
+    std::int32_t close() {
+        const std::int32_t handle = std::exchange(handle_, 0);
+        return MockUsbPrinter::serve_while([&] { return driver_.uniClose(handle); });
+    }
+
+  private:
+    const DriverLibrary& driver_;
+    std::int32_t handle_;
+};
+
 }  // namespace
 
 class UsbPrinterTest : public QObject {
@@ -75,14 +104,15 @@ class UsbPrinterTest : public QObject {
         MockUsbPrinter printer(devices->testbed(), {}, Behaviour::takes_data);
         const DriverLibrary driver(REAL_DRIVER_PATH);
         for (const bool by_node : {false, true}) {
-            const std::int32_t handle = MockUsbPrinter::serve_while([&] {
-                return by_node ? driver.uniOpenUsbDevice(printer.device_node().c_str())
-                               : driver.uniOpenUsb();
-            });
-            QVERIFY(handle > 0);
-            QCOMPARE(write(driver, handle, block), static_cast<std::int32_t>(block.size()));
-            QCOMPARE(write(driver, handle, "\0"s), 1);
-            QCOMPARE(MockUsbPrinter::serve_while([&] { return driver.uniClose(handle); }), 1);
+            OpenHandle handle(
+                driver, MockUsbPrinter::serve_while([&] {
+                    return by_node ? driver.uniOpenUsbDevice(printer.device_node().c_str())
+                                   : driver.uniOpenUsb();
+                }));
+            QVERIFY(handle.get() > 0);
+            QCOMPARE(write(driver, handle.get(), block), static_cast<std::int32_t>(block.size()));
+            QCOMPARE(write(driver, handle.get(), "\0"s), 1);
+            QCOMPARE(handle.close(), 1);
         }
         QCOMPARE(printer.received(), block + '\0' + block + '\0');
         QVERIFY(printer.saw(USBDEVFS_CLAIMINTERFACE));
@@ -91,22 +121,25 @@ class UsbPrinterTest : public QObject {
         QCOMPARE(printer.requests().back(), static_cast<unsigned long>(USBDEVFS_RELEASEINTERFACE));
         // More than one transfer's worth.
         const std::string large(10000, '\x55');
-        const std::int32_t handle = MockUsbPrinter::serve_while(
-            [&] { return driver.uniOpenUsbDevice(printer.device_node().c_str()); });
-        QCOMPARE(write(driver, handle, large), 10000);
-        QCOMPARE(MockUsbPrinter::serve_while([&] { return driver.uniClose(handle); }), 1);
+        OpenHandle handle(driver, MockUsbPrinter::serve_while([&] {
+                              return driver.uniOpenUsbDevice(printer.device_node().c_str());
+                          }));
+        QCOMPARE(write(driver, handle.get(), large), 10000);
+        QCOMPARE(handle.close(), 1);
         QCOMPARE(printer.received().substr(2 * (block.size() + 1)), large);
     }
 
     void a_stalled_printer_fails_after_5_s_without_progress() {
         MockUsbPrinter printer(devices->testbed(), {}, Behaviour::never_completes);
         const DriverLibrary driver(REAL_DRIVER_PATH);
-        const std::int32_t handle = MockUsbPrinter::serve_while(
-            [&] { return driver.uniOpenUsbDevice(printer.device_node().c_str()); });
-        QVERIFY(handle > 0);
+        OpenHandle handle(driver, MockUsbPrinter::serve_while([&] {
+                              return driver.uniOpenUsbDevice(printer.device_node().c_str());
+                          }));
+        QVERIFY(handle.get() > 0);
         const auto started = std::chrono::steady_clock::now();
         const CallResult written = served(driver, [&] {
-            return driver.uniWrite(handle, block.data(), static_cast<std::int32_t>(block.size()));
+            return driver.uniWrite(handle.get(), block.data(),
+                                   static_cast<std::int32_t>(block.size()));
         });
         QVERIFY(std::chrono::steady_clock::now() - started >= 5s);
         QCOMPARE(written.value, 0);
@@ -115,26 +148,55 @@ class UsbPrinterTest : public QObject {
                          "bytes were taken")
                      .arg(block.size()));
         QVERIFY(printer.saw(USBDEVFS_DISCARDURB));
-        QCOMPARE(MockUsbPrinter::serve_while([&] { return driver.uniClose(handle); }), 1);
+        QCOMPARE(handle.close(), 1);
         QVERIFY(!printer.requests().empty());
         QCOMPARE(printer.requests().back(), static_cast<unsigned long>(USBDEVFS_RELEASEINTERFACE));
+    }
+
+    // A printer slower than the driver's wait for one transfer takes part of each: the
+    // rest of that transfer is sent again, so every byte arrives once and in order,
+    // across the transfers' bounds, and the write succeeds.
+    void a_slow_printer_gets_every_byte_across_time_outs() {
+        MockUsbPrinter::Description slow;
+        slow.taken_per_time_out = 2500;
+        MockUsbPrinter printer(devices->testbed(), slow, Behaviour::takes_slowly);
+        const DriverLibrary driver(REAL_DRIVER_PATH);
+        OpenHandle handle(driver, MockUsbPrinter::serve_while([&] {
+                              return driver.uniOpenUsbDevice(printer.device_node().c_str());
+                          }));
+        QVERIFY(handle.get() > 0);
+        // No two neighbouring pieces alike, so that a piece lost or sent twice shows.
+        std::string bytes(6000, '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<char>(i % 251);
+        }
+        const CallResult written = served(driver, [&] {
+            return driver.uniWrite(handle.get(), bytes.data(),
+                                   static_cast<std::int32_t>(bytes.size()));
+        });
+        QCOMPARE(QString::fromStdString(written.reason), QString());
+        QCOMPARE(written.value, 6000);
+        QVERIFY(printer.saw(USBDEVFS_DISCARDURB));
+        QCOMPARE(printer.received().size(), bytes.size());
+        QVERIFY(printer.received() == bytes);
+        QCOMPARE(handle.close(), 1);
     }
 
     void a_printer_unplugged_during_a_write_fails_at_once() {
         MockUsbPrinter printer(devices->testbed(), {}, Behaviour::unplugged_after_first_transfer);
         const DriverLibrary driver(REAL_DRIVER_PATH);
-        const std::int32_t handle =
-            MockUsbPrinter::serve_while([&] { return driver.uniOpenUsb(); });
-        QVERIFY(handle > 0);
+        OpenHandle handle(driver, MockUsbPrinter::serve_while([&] { return driver.uniOpenUsb(); }));
+        QVERIFY(handle.get() > 0);
         const std::string large(6000, 'x');
         const CallResult written = served(driver, [&] {
-            return driver.uniWrite(handle, large.data(), static_cast<std::int32_t>(large.size()));
+            return driver.uniWrite(handle.get(), large.data(),
+                                   static_cast<std::int32_t>(large.size()));
         });
         QCOMPARE(written.value, 0);
         QCOMPARE(QString::fromStdString(written.reason),
                  QString("the printer at /dev/bus/usb/001/005 was unplugged: 4096 of 6000 bytes "
                          "were taken"));
-        QCOMPARE(MockUsbPrinter::serve_while([&] { return driver.uniClose(handle); }), 1);
+        QCOMPARE(handle.close(), 1);
     }
 
     void an_interface_another_program_claimed_is_in_use() {
@@ -159,11 +221,12 @@ class UsbPrinterTest : public QObject {
         held.printer_node = "lp0";
         MockUsbPrinter printer(devices->testbed(), held, Behaviour::takes_data);
         const DriverLibrary driver(REAL_DRIVER_PATH);
-        const std::int32_t handle = MockUsbPrinter::serve_while(
-            [&] { return driver.uniOpenUsbDevice(printer.device_node().c_str()); });
-        QVERIFY2(handle > 0, driver.uniLastError().value_or("").c_str());
-        QCOMPARE(write(driver, handle, block), static_cast<std::int32_t>(block.size()));
-        QCOMPARE(MockUsbPrinter::serve_while([&] { return driver.uniClose(handle); }), 1);
+        OpenHandle handle(driver, MockUsbPrinter::serve_while([&] {
+                              return driver.uniOpenUsbDevice(printer.device_node().c_str());
+                          }));
+        QVERIFY2(handle.get() > 0, driver.uniLastError().value_or("").c_str());
+        QCOMPARE(write(driver, handle.get(), block), static_cast<std::int32_t>(block.size()));
+        QCOMPARE(handle.close(), 1);
         // umockdev plays the node with a pseudo-terminal; this is its other end.
         const int node = umockdev_testbed_get_dev_fd(devices->testbed(), "/dev/usb/lp0");
         QVERIFY(node >= 0);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,9 +52,17 @@ TEST(CommandLineDevicesTest, EachDeviceGetsItsOwnAddressInTurn) {
     ASSERT_NE(first_line, std::string::npos) << out;
     ASSERT_NE(second_line, std::string::npos) << out;
     EXPECT_LT(first_line, second_line);
-    // One handle each, from the library's own numbering.
-    EXPECT_NE(out.find("Printer husb:  1\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("Printer husb:  2\n"), std::string::npos) << out;
+    // One handle each, from the library's own numbering, which goes on counting for
+    // as long as the process runs (a repeated test gets later ones).
+    std::vector<int> handles;
+    const std::regex handle_line("Printer husb:  (-?[0-9]+)\n");
+    for (auto line = std::sregex_iterator(out.begin(), out.end(), handle_line);
+         line != std::sregex_iterator(); ++line) {
+        handles.push_back(std::stoi((*line)[1]));
+    }
+    ASSERT_EQ(handles.size(), 2u) << out;
+    EXPECT_GT(handles[0], 0) << out;
+    EXPECT_EQ(handles[1], handles[0] + 1) << out;
 }
 
 // The printer chosen gets the block; the one beside it, which the plain USB opener

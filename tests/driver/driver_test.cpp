@@ -1,8 +1,10 @@
 // Our Linux driver library, loaded at run time as the program loads it, against real
 // pseudo-terminals, FIFOs and files.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -137,29 +139,39 @@ TEST_F(DriverTest, SecondOpenOfAHeldPortIsRefused) {
 TEST_F(DriverTest, FailedSerialOpenLeavesThePortOpenToOthers) {
     PseudoTerminal port;
     ASSERT_EQ(chmod(port.slave_path().c_str(), 0666), 0);
+    // `go` lets the open start; `result` brings its outcome back. Each process closes
+    // the ends it does not use, so that a reader sees the end of the pipe as soon as
+    // the writer has ended, whatever ended it.
+    int go[2];
     int result[2];
+    ASSERT_EQ(pipe(go), 0);
     ASSERT_EQ(pipe(result), 0);
     CapturedStderr err;
     const pid_t leader = fork();
     ASSERT_GE(leader, 0);
     if (leader == 0) {
-        // Never a hang: a leader still waiting after 30 s ends, and the test fails.
-        alarm(30);
+        // Never left behind by a test that was ended.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         // A session whose controlling terminal is the port.
         setsid();
         const int tty = ::open(port.slave_path().c_str(), O_RDWR);
         if (tty < 0 || ioctl(tty, TIOCSCTTY, 0) != 0) {
             _exit(2);
         }
-        if (fork() == 0) {
+        const pid_t middle = fork();
+        if (middle < 0) {
+            _exit(5);
+        }
+        if (middle == 0) {
             // A background group of its own in the session.
             setpgid(0, 0);
-            const pid_t middle = getpid();
-            if (fork() == 0) {
-                // Once `middle` is gone, this group has no parent in the session, and a
-                // terminal refuses it instead of stopping it with SIGTTOU.
-                while (getppid() == middle) {
-                    usleep(1000);
+            const pid_t opener = fork();
+            if (opener == 0) {
+                ::close(go[1]);
+                ::close(result[0]);
+                char byte = 0;
+                if (::read(go[0], &byte, 1) != 1) {
+                    _exit(0);
                 }
                 const char outcome =
                     driver.uniOpenCom(port.slave_path().c_str(), 19200) == -1 ? 'F' : 'S';
@@ -167,16 +179,40 @@ TEST_F(DriverTest, FailedSerialOpenLeavesThePortOpenToOthers) {
                 (void)!::write(STDERR_FILENO, words.data(), words.size());
                 (void)!::write(result[1], &outcome, 1);
             }
-            _exit(0);
+            _exit(opener < 0 ? 5 : 0);
+        }
+        ::close(go[0]);
+        ::close(result[1]);
+        // Once `middle` is reaped, no process of its group has a parent in the session:
+        // the group is orphaned, and the terminal refuses it instead of stopping it
+        // with SIGTTOU.
+        int status = 0;
+        if (waitpid(middle, &status, 0) != middle || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            _exit(5);
+        }
+        (void)!::write(go[1], "g", 1);
+        // The open takes milliseconds; a group stopped after all is ended, and said so.
+        pollfd answer{result[0], POLLIN, 0};
+        if (poll(&answer, 1, 60000) != 1) {
+            kill(-middle, SIGKILL);
+            _exit(6);
         }
         char outcome = 0;
-        (void)!::read(result[0], &outcome, 1);
-        _exit(outcome == 'F' ? 0 : 3);
+        const ssize_t got = ::read(result[0], &outcome, 1);
+        _exit(got != 1 ? 4 : outcome == 'F' ? 0 : 3);
+    }
+    for (const int end : {go[0], go[1], result[0], result[1]}) {
+        ::close(end);
     }
     int status = 0;
-    waitpid(leader, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "the open did not fail as intended: " << err.text();
+    ASSERT_EQ(waitpid(leader, &status, 0), leader);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << ": " << err.text();
+    ASSERT_EQ(WEXITSTATUS(status), 0)
+        << "2: no session with the port as its terminal; 3: the open did not fail; 4: the "
+           "opener ended without an outcome; 5: a process could not be started; 6: the open "
+           "did not end. "
+        << err.text();
     EXPECT_NE(err.text().find("cannot change the settings of " + port.slave_path()),
               std::string::npos)
         << err.text();

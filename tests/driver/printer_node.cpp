@@ -1,343 +1,78 @@
-#define FUSE_USE_VERSION 35
+// The test's side of the stand-in nodes: the server's process, started and ended, and
+// the test's orders to it.
 #include "printer_node.hpp"
 
 #include <fcntl.h>
-#include <fuse.h>
-#include <linux/lp.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
-#include <sys/uio.h>
-#include <termios.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <condition_variable>
-#include <cstdint>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
-namespace {
+#include "printer_node_protocol.hpp"
 
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
+extern char** environ;
 
-constexpr const char* printer_name = "/lp0";
-constexpr const char* serial_name = "/ttyUSB0";
-// What the adapter's driver queues before a write must wait.
-constexpr std::size_t queue_room = 4096;
-
-// The kernel's own struct termios, which TCGETS and TCSETS carry (not glibc's).
-struct KernelTermios {
-    tcflag_t c_iflag;
-    tcflag_t c_oflag;
-    tcflag_t c_cflag;
-    tcflag_t c_lflag;
-    cc_t c_line;
-    cc_t c_cc[19];
-};
-static_assert(sizeof(KernelTermios) == 36);
-
-}  // namespace
+using printer_node_protocol::Order;
 
 struct PrinterNode::State {
     std::filesystem::path mount_point;
     std::string why_unavailable;
-    fuse* session = nullptr;
-    std::thread loop;
+    bool available = false;
+    // This process's end of the socket to the server, which ends once this end closes
+    // (when the test's process ends, whatever ends it), and then closes its own.
+    int socket = -1;
+    // One order at a time: the tests give them from several threads.
+    std::mutex asking;
 
-    mutable std::mutex mutex;
-    std::condition_variable changed;
-    // Set when unmounting, so that calls still waiting end.
-    bool closing = false;
+    struct Answer {
+        std::int64_t value = 0;
+        std::string text;
+    };
 
-    // The printer node.
-    std::string received;
-    std::uint64_t transfers_started = 0;
-    std::uint64_t transfers_ended = 0;
-    bool last_transfer_failed = false;
-    Transfers ending = Transfers::held;
-    bool unplugged = false;
-    int status = 0x18;
-    fuse_pollhandle* printer_poll = nullptr;
-
-    // The serial adapter: a cooked terminal at 9600 bit/s at first.
-    KernelTermios settings{ICRNL | IXON,
-                           OPOST | ONLCR,
-                           B9600 | CS8 | CREAD | HUPCL,
-                           ISIG | ICANON | ECHO | IEXTEN,
-                           0,
-                           {}};
-    std::string queue;
-    std::string in_adapter;
-    std::string sent;
-    Line line = Line::moving;
-    bool hung_up = false;
-    std::size_t unsent_at_settings_change = 0;
-    Clock::time_point last_sent;
-    fuse_pollhandle* serial_poll = nullptr;
-
-    bool transfer_in_flight() const { return transfers_started > transfers_ended; }
-
-    // Ends the transfer in flight as the test said transfers end.
-    void end_transfer_in_flight() {
-        if (transfer_in_flight() && ending != Transfers::held) {
-            transfers_ended = transfers_started;
-            last_transfer_failed = ending == Transfers::failed;
+    Answer ask(Order order, std::int64_t value = 0) {
+        const std::lock_guard lock(asking);
+        const printer_node_protocol::Request request{order, value};
+        Answer answer;
+        if (!printer_node_protocol::write_all(socket, &request, sizeof request) ||
+            !printer_node_protocol::read_answer(socket, answer.value, answer.text)) {
+            throw std::runtime_error("the server of the printer node at " + mount_point.string() +
+                                     " has gone");
         }
-    }
-
-    // Moves the serial bytes as far as the line lets them go.
-    void move_line() {
-        if (line == Line::stopped) {
-            return;
-        }
-        in_adapter += queue;
-        queue.clear();
-        if (line == Line::moving && !in_adapter.empty()) {
-            sent += in_adapter;
-            in_adapter.clear();
-            last_sent = Clock::now();
-        }
-    }
-
-    // Tells waiting calls and polls that something changed. Under the mutex.
-    void notify() {
-        changed.notify_all();
-        for (fuse_pollhandle** handle : {&printer_poll, &serial_poll}) {
-            if (*handle != nullptr) {
-                fuse_notify_poll(*handle);
-            }
-        }
+        return answer;
     }
 };
 
 namespace {
 
-using State = PrinterNode::State;
-
-State& state() {
-    return *static_cast<State*>(fuse_get_context()->private_data);
+// Starts the server with `theirs` as its file descriptor 3 and nothing of the test's
+// standard streams (a test's limit waits until they close); false when it cannot.
+// The process started leaves its server behind and ends at once.
+bool start_server(int theirs, const std::filesystem::path& mount_point) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, theirs, printer_node_protocol::server_socket);
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_RDWR, 0);
+    }
+    const std::string path = PRINTER_NODE_SERVER;
+    const std::string mount = mount_point.string();
+    char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(mount.c_str()), nullptr};
+    pid_t started = -1;
+    const int error = posix_spawn(&started, path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return error == 0 && waitpid(started, &status, 0) == started && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
-
-bool is_printer(const char* path) {
-    return std::strcmp(path, printer_name) == 0;
-}
-
-bool is_serial(const char* path) {
-    return std::strcmp(path, serial_name) == 0;
-}
-
-// Waits until `done` holds, in short steps so that an interrupted request is seen:
-// false when it was interrupted or the file system goes away.
-template <typename Done>
-bool wait_until(std::unique_lock<std::mutex>& lock, State& node, Done done) {
-    while (!done()) {
-        if (fuse_interrupted() != 0 || node.closing) {
-            return false;
-        }
-        node.changed.wait_for(lock, 5ms);
-    }
-    return true;
-}
-
-// The caller's memory, read and written as the kernel does for a device's ioctl.
-int copy_to_caller(void* to, const void* from, std::size_t size) {
-    iovec local{const_cast<void*>(from), size};
-    iovec remote{to, size};
-    return process_vm_writev(fuse_get_context()->pid, &local, 1, &remote, 1, 0) ==
-                   static_cast<ssize_t>(size)
-               ? 0
-               : -EFAULT;
-}
-
-int copy_from_caller(void* to, const void* from, std::size_t size) {
-    iovec local{to, size};
-    iovec remote{const_cast<void*>(from), size};
-    return process_vm_readv(fuse_get_context()->pid, &local, 1, &remote, 1, 0) ==
-                   static_cast<ssize_t>(size)
-               ? 0
-               : -EFAULT;
-}
-
-void keep_poll_handle(fuse_pollhandle*& kept, fuse_pollhandle* handle) {
-    if (handle != nullptr) {
-        if (kept != nullptr) {
-            fuse_pollhandle_destroy(kept);
-        }
-        kept = handle;
-    }
-}
-
-int get_attributes(const char* path, struct stat* attributes, fuse_file_info*) {
-    std::memset(attributes, 0, sizeof *attributes);
-    if (std::strcmp(path, "/") == 0) {
-        attributes->st_mode = S_IFDIR | 0755;
-        attributes->st_nlink = 2;
-        return 0;
-    }
-    if (is_printer(path) || is_serial(path)) {
-        attributes->st_mode = S_IFREG | 0666;
-        attributes->st_nlink = 1;
-        return 0;
-    }
-    return -ENOENT;
-}
-
-int open_node(const char* path, fuse_file_info* file) {
-    if (!is_printer(path) && !is_serial(path)) {
-        return -ENOENT;
-    }
-    // Every write reaches us as it is made, as on a device.
-    file->direct_io = 1;
-    file->nonseekable = 1;
-    return 0;
-}
-
-int write_to_printer(State& node, const char* bytes, std::size_t size, bool blocking) {
-    std::unique_lock lock(node.mutex);
-    if (node.unplugged) {
-        return -ENODEV;
-    }
-    if (!blocking && node.transfer_in_flight()) {
-        return -EAGAIN;
-    }
-    // A blocking write waits for the transfer in flight first.
-    if (!wait_until(lock, node, [&] { return !node.transfer_in_flight() || node.unplugged; })) {
-        return -EINTR;
-    }
-    if (node.unplugged) {
-        return -ENODEV;
-    }
-    node.received.append(bytes, size);
-    const std::uint64_t mine = ++node.transfers_started;
-    node.end_transfer_in_flight();
-    node.notify();
-    if (!blocking) {
-        // Counted as written before the printer has it, as the kernel does.
-        return static_cast<int>(size);
-    }
-    if (!wait_until(lock, node, [&] { return node.transfers_ended >= mine || node.unplugged; })) {
-        return -EINTR;
-    }
-    if (node.unplugged) {
-        return -ENODEV;
-    }
-    return node.last_transfer_failed ? -EIO : static_cast<int>(size);
-}
-
-int write_to_serial(State& node, const char* bytes, std::size_t size) {
-    const std::lock_guard lock(node.mutex);
-    if (node.hung_up) {
-        return -EIO;
-    }
-    const std::size_t taken = std::min(size, queue_room - node.queue.size());
-    if (taken == 0) {
-        return -EAGAIN;
-    }
-    node.queue.append(bytes, taken);
-    node.move_line();
-    node.notify();
-    return static_cast<int>(taken);
-}
-
-int write_node(const char* path, const char* bytes, std::size_t size, off_t, fuse_file_info* file) {
-    State& node = state();
-    if (is_printer(path)) {
-        return write_to_printer(node, bytes, size, (file->flags & O_NONBLOCK) == 0);
-    }
-    return write_to_serial(node, bytes, size);
-}
-
-int poll_node(const char* path, fuse_file_info*, fuse_pollhandle* handle, unsigned* events) {
-    State& node = state();
-    const std::lock_guard lock(node.mutex);
-    if (is_printer(path)) {
-        keep_poll_handle(node.printer_poll, handle);
-        *events = (node.transfer_in_flight() ? 0 : POLLOUT) | (node.unplugged ? POLLHUP : 0);
-    } else {
-        keep_poll_handle(node.serial_poll, handle);
-        *events = node.hung_up                     ? POLLOUT | POLLERR | POLLHUP
-                  : node.queue.size() < queue_room ? POLLOUT
-                                                   : 0;
-    }
-    return 0;
-}
-
-int printer_ioctl(State& node, unsigned int command, void* argument) {
-    const std::lock_guard lock(node.mutex);
-    if (node.unplugged) {
-        return -ENODEV;
-    }
-    if (command == LPGETSTATUS) {
-        return copy_to_caller(argument, &node.status, sizeof node.status);
-    }
-    return -ENOTTY;
-}
-
-int serial_ioctl(State& node, unsigned int command, void* argument) {
-    std::unique_lock lock(node.mutex);
-    if (node.hung_up) {
-        return -EIO;
-    }
-    const auto drained = [&] {
-        return (node.queue.empty() && node.in_adapter.empty()) || node.hung_up;
-    };
-    switch (command) {
-        case TCGETS:
-            return copy_to_caller(argument, &node.settings, sizeof node.settings);
-        case TCSETSW:
-        case TCSETSF:
-            if (!wait_until(lock, node, drained)) {
-                return -EINTR;
-            }
-            [[fallthrough]];
-        case TCSETS:
-            if (node.hung_up) {
-                return -EIO;
-            }
-            node.unsent_at_settings_change = node.queue.size() + node.in_adapter.size();
-            return copy_from_caller(&node.settings, argument, sizeof node.settings);
-        case TIOCOUTQ: {
-            const int queued = static_cast<int>(node.queue.size());
-            return copy_to_caller(argument, &queued, sizeof queued);
-        }
-        case TCSBRK:
-            if (!wait_until(lock, node, drained)) {
-                return -EINTR;
-            }
-            return node.hung_up ? -EIO : 0;
-        case TCFLSH:
-            if (reinterpret_cast<std::uintptr_t>(argument) != TCIFLUSH) {
-                node.queue.clear();
-                node.notify();
-            }
-            return 0;
-        case TIOCEXCL:
-        case TIOCNXCL:
-            return 0;
-        default:
-            return -ENOTTY;
-    }
-}
-
-int ioctl_node(const char* path, unsigned int command, void* argument, fuse_file_info*,
-               unsigned int, void*) {
-    State& node = state();
-    return is_printer(path) ? printer_ioctl(node, command, argument)
-                            : serial_ioctl(node, command, argument);
-}
-
-const fuse_operations operations = [] {
-    fuse_operations ops{};
-    ops.getattr = get_attributes;
-    ops.open = open_node;
-    ops.write = write_node;
-    ops.poll = poll_node;
-    ops.ioctl = ioctl_node;
-    return ops;
-}();
 
 }  // namespace
 
@@ -346,58 +81,79 @@ PrinterNode::PrinterNode() : state_(std::make_unique<State>()) {
         state_->why_unavailable = "/dev/fuse is not usable here: " + std::string(strerror(errno));
         return;
     }
-    char folder[] = "/tmp/printer-node-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
+    std::string folder = (std::filesystem::temp_directory_path() / "printer-node-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
         state_->why_unavailable = "no temporary folder";
         return;
     }
     state_->mount_point = folder;
-    char program[] = "printer-node";
-    char* argv[] = {program, nullptr};
-    fuse_args args = FUSE_ARGS_INIT(1, argv);
-    state_->session = fuse_new(&args, &operations, sizeof operations, state_.get());
-    fuse_opt_free_args(&args);
-    if (state_->session == nullptr || fuse_mount(state_->session, folder) != 0) {
-        state_->why_unavailable = "FUSE cannot mount here";
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        state_->why_unavailable = "no socket to the server: " + std::string(strerror(errno));
         return;
     }
-    // Several threads: a write may wait while a poll, an ioctl or an interrupt comes.
-    state_->loop = std::thread([session = state_->session] {
-        fuse_loop_config config{};
-        config.max_idle_threads = 10;
-        fuse_loop_mt(session, &config);
-    });
+    state_->socket = ends[0];
+    // Above 3, so that placing it at 3 in the server clears its close-on-exec flag.
+    const int theirs = fcntl(ends[1], F_DUPFD_CLOEXEC, 10);
+    ::close(ends[1]);
+    const bool started = start_server(theirs, state_->mount_point);
+    ::close(theirs);
+    if (!started) {
+        state_->why_unavailable = std::string("cannot start ") + PRINTER_NODE_SERVER;
+        return;
+    }
+    // The server reads and writes the memory an ioctl points to in this process, as the
+    // kernel would; where Yama lets only ancestors do so, this process allows it.
+    prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
+    std::int64_t mounted = -1;
+    std::string why;
+    if (!printer_node_protocol::read_answer(state_->socket, mounted, why)) {
+        why = "the server ended before it mounted";
+    }
+    if (mounted != 0) {
+        state_->why_unavailable = why;
+        return;
+    }
+    state_->available = true;
 }
 
 PrinterNode::~PrinterNode() {
-    {
-        const std::lock_guard lock(state_->mutex);
-        state_->closing = true;
-        state_->changed.notify_all();
-    }
-    if (state_->loop.joinable()) {
-        fuse_exit(state_->session);
-        // The kernel ends the connection, which ends the loop.
-        umount2(state_->mount_point.c_str(), MNT_DETACH);
-        state_->loop.join();
-    }
-    if (state_->session != nullptr) {
-        fuse_unmount(state_->session);
-        fuse_destroy(state_->session);
-    }
-    for (fuse_pollhandle* handle : {state_->printer_poll, state_->serial_poll}) {
-        if (handle != nullptr) {
-            fuse_pollhandle_destroy(handle);
+    if (state_->available) {
+        // A release reaches the server shortly after the close that caused it.
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        int open = 0;
+        try {
+            while ((open = open_files()) > 0 && Clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+        if (open > 0) {
+            ADD_FAILURE() << open << " file(s) still open on the stand-in nodes in "
+                          << state_->mount_point.string()
+                          << ": the driver library did not close what it opened";
         }
     }
-    if (!state_->mount_point.empty()) {
+    if (state_->socket >= 0) {
+        // The server unmounts, removes the folder and ends; its end closing says so.
+        shutdown(state_->socket, SHUT_WR);
+        char rest = 0;
+        ssize_t got = 0;
+        do {
+            got = ::read(state_->socket, &rest, 1);
+        } while (got > 0 || (got < 0 && errno == EINTR));
+        ::close(state_->socket);
+    }
+    if (!state_->available && !state_->mount_point.empty()) {
         std::error_code ignored;
         std::filesystem::remove(state_->mount_point, ignored);
     }
 }
 
 bool PrinterNode::available() const {
-    return state_->loop.joinable();
+    return state_->available;
 }
 
 const std::string& PrinterNode::why_unavailable() const {
@@ -409,15 +165,11 @@ std::filesystem::path PrinterNode::path() const {
 }
 
 std::string PrinterNode::received() const {
-    const std::lock_guard lock(state_->mutex);
-    return state_->received;
+    return state_->ask(Order::received).text;
 }
 
 void PrinterNode::end_transfers(Transfers how) {
-    const std::lock_guard lock(state_->mutex);
-    state_->ending = how;
-    state_->end_transfer_in_flight();
-    state_->notify();
+    state_->ask(Order::end_transfers, static_cast<std::int64_t>(how));
 }
 
 void PrinterNode::take_data() {
@@ -425,19 +177,11 @@ void PrinterNode::take_data() {
 }
 
 void PrinterNode::unplug() {
-    const std::lock_guard lock(state_->mutex);
-    state_->unplugged = true;
-    // The kernel cancels the transfer in flight.
-    if (state_->transfer_in_flight()) {
-        state_->transfers_ended = state_->transfers_started;
-        state_->last_transfer_failed = true;
-    }
-    state_->notify();
+    state_->ask(Order::unplug);
 }
 
 void PrinterNode::set_status(int status) {
-    const std::lock_guard lock(state_->mutex);
-    state_->status = status;
+    state_->ask(Order::set_status, status);
 }
 
 std::filesystem::path PrinterNode::serial_path() const {
@@ -445,29 +189,27 @@ std::filesystem::path PrinterNode::serial_path() const {
 }
 
 void PrinterNode::set_line(Line line) {
-    const std::lock_guard lock(state_->mutex);
-    state_->line = line;
-    state_->move_line();
-    state_->notify();
+    state_->ask(Order::set_line, static_cast<std::int64_t>(line));
 }
 
 void PrinterNode::hang_up() {
-    const std::lock_guard lock(state_->mutex);
-    state_->hung_up = true;
-    state_->notify();
+    state_->ask(Order::hang_up);
 }
 
 std::string PrinterNode::sent() const {
-    const std::lock_guard lock(state_->mutex);
-    return state_->sent;
+    return state_->ask(Order::sent).text;
 }
 
 std::size_t PrinterNode::unsent_at_last_settings_change() const {
-    const std::lock_guard lock(state_->mutex);
-    return state_->unsent_at_settings_change;
+    return static_cast<std::size_t>(state_->ask(Order::unsent_at_last_settings_change).value);
 }
 
 std::chrono::steady_clock::time_point PrinterNode::last_sent_at() const {
-    const std::lock_guard lock(state_->mutex);
-    return state_->last_sent;
+    // The monotonic clock is the machine's, the same in both processes.
+    return std::chrono::steady_clock::time_point(
+        std::chrono::nanoseconds(state_->ask(Order::last_sent_at).value));
+}
+
+int PrinterNode::open_files() const {
+    return static_cast<int>(state_->ask(Order::open_files).value);
 }

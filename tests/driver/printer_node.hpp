@@ -1,6 +1,10 @@
-// Files with a device's semantics, served by FUSE in this process: these machines'
-// kernels have no USB, so this is how a test gets a printer node or a serial adapter
-// whose transfers it decides.
+// Files with a device's semantics, served by FUSE: these machines' kernels have no USB,
+// so this is how a test gets a printer node or a serial adapter whose transfers it
+// decides. The server is a process of its own (printer_node_server.cpp), which ends
+// with the test's process however that ends: a file the code under test leaves open
+// is then answered or fails, and never holds the test's process in the kernel at its
+// exit, as a server inside that process did. When the node goes, the test fails if
+// a file is still open on it: the library must close what it opened.
 //
 // lp0 behaves as a node of the kernel's USB printer-class driver (usblp): a
 // non-blocking write is taken at once and its transfer runs until the test ends it
@@ -27,8 +31,10 @@
 
 class PrinterNode {
   public:
-    // Mounts the file system; available() says whether that worked, and why not.
+    // Starts the server and mounts the file system; available() says whether that
+    // worked, and why not.
     PrinterNode();
+    // Fails the test when a file is still open on the nodes; ends the server.
     ~PrinterNode();
     PrinterNode(const PrinterNode&) = delete;
     PrinterNode& operator=(const PrinterNode&) = delete;
@@ -63,6 +69,10 @@ class PrinterNode {
     std::size_t unsent_at_last_settings_change() const;
     // When the last byte went out on the line.
     std::chrono::steady_clock::time_point last_sent_at() const;
+
+    // Files open on either node: opened and not yet released (a release reaches the
+    // server shortly after the close).
+    int open_files() const;
 
     struct State;
 

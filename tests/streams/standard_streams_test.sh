@@ -17,6 +17,8 @@ export TAVROLINK_FAKE_LOG="$work/calls.log"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=../support/operator.sh
 source "$here/../support/operator.sh"
+# shellcheck source=../support/exit_status.sh
+source "$here/../support/exit_status.sh"
 
 # Fills the form and clicks once the window shows; waits for the cycle's close, then
 # closes the window as a window manager would.
@@ -39,16 +41,17 @@ wait_for_exit() {
 
 check_cycle() {
   local calls
-  calls=$(cut -d' ' -f1 "$TAVROLINK_FAKE_LOG" | tr '\n' ' ')
+  calls=$(cut -d' ' -f1 "$TAVROLINK_FAKE_LOG" 2>/dev/null | tr '\n' ' ')
+  [ "$(cat "$work/status")" = 0 ] ||
+    fail "$1: exit status $(cat "$work/status") (the library saw: $calls): $(cat "$work/err")"
   [ "$calls" = "uniOpenUsb uniWrite uniClose " ] || fail "$1: the library saw: $calls"
-  [ "$(cat "$work/status")" = 0 ] || fail "$1: exit status $(cat "$work/status"): $(cat "$work/err")"
   echo "ok: $1"
 }
 
 echo "== standard output closed"
 rm -f "$TAVROLINK_FAKE_LOG"
 rm -f "$work/status"
-( "$work/wifi-setting-tool" >&- 2>"$work/err"; echo $? >"$work/status" ) &
+record_exit_status "$work/status" "$work/wifi-setting-tool" >&- 2>"$work/err" &
 click_and_close
 wait_for_exit "standard output closed"
 check_cycle "standard output closed"
@@ -56,7 +59,7 @@ check_cycle "standard output closed"
 echo "== standard output a pipe whose reader has gone"
 rm -f "$TAVROLINK_FAKE_LOG"
 rm -f "$work/status"
-( "$work/wifi-setting-tool" 2>"$work/err"; echo $? >"$work/status" ) | true &
+record_exit_status "$work/status" "$work/wifi-setting-tool" 2>"$work/err" | true &
 click_and_close
 wait_for_exit "standard output without a reader"
 check_cycle "standard output without a reader"
