@@ -96,7 +96,7 @@ cp -p "$work/notes.txt" "$work/notes.before"
 for dry_run in "" --dry-run; do
   run 'secret99\n' --ssid Shop --password-stdin --device "$work/notes.txt" $dry_run
   check_refused "a regular file as --device ${dry_run:-(sent)}"
-  [ "$(cat "$work/err")" = "wifi-setting-tool: $work/notes.txt is a regular file, not a printer" ] ||
+  [ "$(cat "$work/err")" = "wifi-setting-tool: '$work/notes.txt' is a regular file, not a printer" ] ||
     fail "a regular file as --device: $(cat "$work/err")"
   cmp -s "$work/notes.txt" "$work/notes.before" && [ ! "$work/notes.txt" -nt "$work/notes.before" ] ||
     fail "a regular file as --device was changed"

@@ -175,7 +175,7 @@ TEST_F(RunCommandLineTest, ValuesThatLookWrongStopTheRunUnlessForced) {
     EXPECT_EQ(run(arguments, "short\n"), 2);
     EXPECT_TRUE(driver.calls().empty());
     EXPECT_EQ(output.err(),
-              "wifi-setting-tool: IP: 192.168.1.1000 is not an IPv4 address (four numbers from 0 "
+              "wifi-setting-tool: IP: '192.168.1.1000' is not an IPv4 address (four numbers from 0 "
               "to 255).\n"
               "wifi-setting-tool: Password: a WPA passphrase has 8 to 63 characters (or is a key "
               "of exactly 64 hexadecimal digits).\n"
@@ -191,7 +191,7 @@ TEST_F(RunCommandLineTest, ValuesThatLookWrongStopTheRunUnlessForced) {
     EXPECT_NE(
         driver.calls()[1].bytes.find("WLAN IP \"192.168.1.1000\",\"255.255.255.0\",\"10.0.0.1\""),
         std::string::npos);
-    EXPECT_EQ(this_run.err().rfind("wifi-setting-tool: warning: IP: 192.168.1.1000", 0), 0u)
+    EXPECT_EQ(this_run.err().rfind("wifi-setting-tool: warning: IP: '192.168.1.1000'", 0), 0u)
         << this_run.err();
     EXPECT_EQ(this_run.err().find("nothing was sent"), std::string::npos) << this_run.err();
 }
@@ -201,7 +201,7 @@ TEST_F(RunCommandLineTest, ACheckOnADefaultSaysItIsTheDefaultAndWhichOptionSetsI
     EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--ip", "10.0.0.5"}, "secret99\n"), 2);
     EXPECT_TRUE(driver.calls().empty());
     EXPECT_EQ(output.err(),
-              "wifi-setting-tool: Gateway: 192.168.1.1 is not in the printer's network "
+              "wifi-setting-tool: Gateway: '192.168.1.1' is not in the printer's network "
               "10.0.0.0/24. (192.168.1.1 is the default gateway; set another with --gateway.)\n"
               "wifi-setting-tool: nothing was sent: correct the values, or give --force to send "
               "them as they are\n");
@@ -291,7 +291,7 @@ TEST_F(RunCommandLineTest, OneAddressForTwoPrintersIsAUsageError) {
         EXPECT_EQ(run(arguments, "secret99\n"), 2);
         EXPECT_EQ(output.err(),
                   "wifi-setting-tool: /dev/usb/lp0 and /dev/usb/lp1 would both get "
-                  "192.168.1.100: give --ip once for each printer, or --consecutive to count up "
+                  "'192.168.1.100': give --ip once for each printer, or --consecutive to count up "
                   "from it\n");
         EXPECT_EQ(output.out(), "");
     }
@@ -316,7 +316,7 @@ TEST_F(RunCommandLineTest, EachProblemIsToldOnceForARowOfPrinters) {
     EXPECT_EQ(output.err(),
               "wifi-setting-tool: Password: a WPA passphrase has 8 to 63 characters (or is a key "
               "of exactly 64 hexadecimal digits).\n"
-              "wifi-setting-tool: IP: 192.168.1.300 is not an IPv4 address (four numbers from 0 "
+              "wifi-setting-tool: IP: '192.168.1.300' is not an IPv4 address (four numbers from 0 "
               "to 255).\n"
               "wifi-setting-tool: nothing was sent: correct the values, or give --force to send "
               "them as they are\n");

@@ -199,7 +199,7 @@ class PrinterRowTest : public QObject {
         QVERIFY(asked.shown);
         QCOMPARE(asked.title, QString("Check the settings"));
         QVERIFY2(
-            asked.text.startsWith("IP: 192.168.1.100 was sent to USB: Acme Receipt 80 (lp0) at "),
+            asked.text.startsWith("IP: '192.168.1.100' was sent to USB: Acme Receipt 80 (lp0) at "),
             qPrintable(asked.text));
         QVERIFY(driver.calls().empty());
 

@@ -594,7 +594,7 @@ void refuses_an_incomplete_form(const ProgramWindow& program) {
     ASSERT_TRUE(program.take_box(box));
     EXPECT_EQ(box.title, L"!");
     EXPECT_EQ(box.text,
-              L"Items must not contain broken characters (text that is no valid Unicode)!");
+              L"Items must not contain broken characters (text that is not valid Unicode)!");
     EXPECT_EQ(program.driver_log(), "");
 }
 
