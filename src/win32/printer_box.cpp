@@ -41,14 +41,19 @@ bool PrinterBox::on_read() {
     return true;
 }
 
-void PrinterBox::on_dropdown() {
-    hold.popup_shown();
-    refresh();
-}
-
-void PrinterBox::on_closeup() {
-    if (const std::optional<PrinterList> waited = hold.popup_hidden()) {
-        show(*waited);
+bool PrinterBox::on_notification(WORD code) {
+    switch (code) {
+        case CBN_DROPDOWN:
+            hold.popup_shown();
+            refresh();
+            return false;
+        case CBN_CLOSEUP:
+            if (const std::optional<PrinterList> waited = hold.popup_hidden()) {
+                show(*waited);
+            }
+            return false;
+        default:
+            return code == CBN_SELCHANGE;
     }
 }
 

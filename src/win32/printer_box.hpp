@@ -33,9 +33,8 @@ class PrinterBox {
     // keeps it for when the list closes. False when no reading had ended, or when
     // another has started after it (one asked for while it ran).
     bool on_read();
-    // CBN_DROPDOWN and CBN_CLOSEUP.
-    void on_dropdown();
-    void on_closeup();
+    // The box's WM_COMMAND notifications; true when the operator chose another entry.
+    bool on_notification(WORD code);
 
   private:
     void show(const PrinterList& list);

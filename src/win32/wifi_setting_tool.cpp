@@ -19,6 +19,7 @@
 #include "printing/standard_streams.hpp"
 #include "question_box.hpp"
 #include "translation.hpp"
+#include "window_size.hpp"
 #include "window_text.hpp"
 
 namespace {
@@ -29,28 +30,20 @@ constexpr UINT send_finished_message = WM_APP + 1;
 // printers connected.
 constexpr UINT networks_read_message = WM_APP + 2;
 constexpr UINT printers_read_message = WM_APP + 3;
-// The click flow's tick, a timer of master's.
-constexpr UINT_PTR tick_timer = 1;
 // Posted by a look's thread with the look's number and result.
 constexpr UINT look_done_message = WM_APP + 10;
-// The watch's wake-up, a timer of master's.
-constexpr UINT_PTR watch_timer = 2;
-
-// Asks the control under the pointer, if it is ours, to set the pointer again.
-void refresh_pointer(HWND master) {
-    POINT position{};
-    GetCursorPos(&position);
-    HWND under = WindowFromPoint(position);
-    if (under == master || IsChild(master, under)) {
-        SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
-                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    }
-}
 
 }  // namespace
 
 WifiSettingTool::WifiSettingTool(HWND master)
-    : master(master), send_thread(master, send_finished_message), looks(master, look_done_message) {
+    : master(master),
+      send_thread(master, send_finished_message),
+      focus(master),
+      timers(
+          master, [this] { flow.tick(); }, [this] { flow.watch_tick(); }),
+      close_during_send(
+          master, [this] { return flow.may_close(); }, [this] { return flow.is_sending(); }),
+      looks(master, look_done_message) {
     SetWindowTextW(master, translated(form_texts::window_title).c_str());
     // Created row by row, so that Tab follows the rows.
     ip_label = create_label(master, 0, translate_window_text(form_texts::ip_label));
@@ -80,16 +73,14 @@ WifiSettingTool::WifiSettingTool(HWND master)
     set_button = create_button(master, control_ids::set_button,
                                translate_window_text(form_texts::set_button), BS_PUSHBUTTON);
     // Says how the last click ended until the next one; empty before the first.
-    status_line = create_text_line(master, control_ids::status_line);
+    status_line = StatusLine(master, control_ids::status_line);
     SetWindowLongPtrW(master, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     apply_font(dpi_of(master));
     lay_out();
-    const SIZE outer = outer_size(min_client);
-    SetWindowPos(master, nullptr, 0, 0, outer.cx, outer.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    size_to(master, min_client, dpi);
     // As in a dialog box, the first entry has the focus when the window opens, with
     // its text selected so that typing replaces it.
-    focus_to_restore = ip_entry;
+    focus.remember(ip_entry);
     SendMessageW(ip_entry, EM_SETSEL, 0, -1);
     networks = std::make_unique<NetworkNameBox>(ssid_entry, master, networks_read_message);
     printers = std::make_unique<PrinterBox>(printer_box, master, printers_read_message, [this] {
@@ -126,7 +117,7 @@ void WifiSettingTool::apply_font(UINT new_dpi) {
     for (HWND control :
          {ip_label, netmask_label, gateway_label, ssid_label, password_label, printer_label,
           speed_label, ip_entry, netmask_entry, gateway_entry, ssid_entry, password_entry,
-          show_password_check, printer_box, speed_box, set_button, status_line}) {
+          show_password_check, printer_box, speed_box, set_button, status_line.handle()}) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
     }
     if (font != nullptr) {
@@ -143,7 +134,7 @@ void WifiSettingTool::lay_out() {
                                 show_password_check,
                                 4,
                                 set_button,
-                                status_line};
+                                status_line.handle()};
     RECT client{};
     GetClientRect(master, &client);
     min_client = lay_out_form(controls, font, dpi, client.right - client.left);
@@ -151,20 +142,7 @@ void WifiSettingTool::lay_out() {
 
 void WifiSettingTool::grow_to_fit() {
     lay_out();
-    RECT client{};
-    GetClientRect(master, &client);
-    if (min_client.cx <= client.right && min_client.cy <= client.bottom) {
-        return;
-    }
-    const SIZE outer = outer_size({std::max(min_client.cx, client.right - client.left),
-                                   std::max(min_client.cy, client.bottom - client.top)});
-    SetWindowPos(master, nullptr, 0, 0, outer.cx, outer.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-SIZE WifiSettingTool::outer_size(SIZE client) const {
-    return window_size_for_client(client, static_cast<DWORD>(GetWindowLongPtrW(master, GWL_STYLE)),
-                                  dpi);
+    grow_to(master, min_client, dpi);
 }
 
 bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
@@ -191,36 +169,20 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
                 result = 0;
                 return true;
             case WM_TIMER:
-                if (wparam != tick_timer && wparam != watch_timer) {
+                if (!timers.on_timer(wparam)) {
                     return false;
-                }
-                KillTimer(master, wparam);
-                if (wparam == tick_timer) {
-                    flow.tick();
-                } else {
-                    flow.watch_tick();
                 }
                 result = 0;
                 return true;
             case WM_CLOSE:
-                // The window closes once the send has ended, never in the middle of it.
-                if (!flow.may_close()) {
-                    result = 0;
-                    return true;
-                }
-                return false;
             case WM_SETCURSOR:
-                if (flow.is_sending() && LOWORD(lparam) == HTCLIENT) {
-                    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32650)));  // IDC_APPSTARTING
-                    result = TRUE;
-                    return true;
-                }
-                return false;
+                return close_during_send.handle_message(message, lparam, result);
             case WM_ACTIVATE:
-                on_activate(wparam);
+                // Dialog boxes keep the focused control across a switch to another window.
+                focus.on_activate(wparam);
                 return false;
             case WM_SETFOCUS:
-                restore_focus();
+                focus.restore();
                 result = 0;
                 return true;
             case WM_SIZE:
@@ -228,14 +190,10 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
                 grow_to_fit();
                 result = 0;
                 return true;
-            case WM_GETMINMAXINFO: {
-                // Never smaller than what shows every control.
-                auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
-                const SIZE smallest = outer_size(min_client);
-                limits->ptMinTrackSize = {smallest.cx, smallest.cy};
+            case WM_GETMINMAXINFO:
+                limit_to(master, min_client, dpi, lparam);
                 result = 0;
                 return true;
-            }
             case WM_DPICHANGED: {
                 // The font and the layout at the new DPI first: the size Windows
                 // suggests is held to the smallest size that shows every control, which
@@ -243,10 +201,7 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
                 // controls.
                 apply_font(HIWORD(wparam));
                 lay_out();
-                const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-                SetWindowPos(master, nullptr, suggested->left, suggested->top,
-                             suggested->right - suggested->left, suggested->bottom - suggested->top,
-                             SWP_NOZORDER | SWP_NOACTIVATE);
+                move_to_suggested(master, lparam);
                 result = 0;
                 return true;
             }
@@ -272,24 +227,6 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
 
 std::string WifiSettingTool::text_of(HWND entry) const {
     return utf8_from_wide(window_text(entry));
-}
-
-void WifiSettingTool::on_activate(WPARAM state) {
-    // Dialog boxes keep the focused control across a switch to another window.
-    if (LOWORD(state) == WA_INACTIVE) {
-        HWND focused = GetFocus();
-        if (focused != nullptr && IsChild(master, focused)) {
-            focus_to_restore = focused;
-        }
-    }
-}
-
-void WifiSettingTool::restore_focus() {
-    HWND target = focus_to_restore != nullptr ? focus_to_restore : ip_entry;
-    // A disabled button takes no focus; the window keeps it until the button is back.
-    if (IsWindowEnabled(target)) {
-        SetFocus(target);
-    }
 }
 
 std::string WifiSettingTool::translate(const char* source) const {
@@ -331,8 +268,7 @@ bool WifiSettingTool::ask(const std::string& title, const std::string& question)
 
 void WifiSettingTool::focus_field(FormField field) {
     HWND entry = entry_of(field);
-    focus_to_restore = entry;
-    SetFocus(entry);
+    focus.focus(entry);
     if (entry == ssid_entry) {
         SendMessageW(entry, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
     } else {
@@ -341,8 +277,7 @@ void WifiSettingTool::focus_field(FormField field) {
 }
 
 void WifiSettingTool::focus_printer_row() {
-    focus_to_restore = printer_box;
-    SetFocus(printer_box);
+    focus.focus(printer_box);
 }
 
 HWND WifiSettingTool::entry_of(FormField field) const {
@@ -373,7 +308,9 @@ bool WifiSettingTool::on_command(WORD id, WORD code) {
             }
             return true;
         case control_ids::printer_box:
-            on_printer_box_notification(code);
+            if (printers->on_notification(code)) {
+                update_speed_row();
+            }
             return true;
         default:
             return false;
@@ -393,22 +330,6 @@ void WifiSettingTool::on_printers_read() {
     }
 }
 
-void WifiSettingTool::on_printer_box_notification(WORD code) {
-    switch (code) {
-        case CBN_DROPDOWN:
-            printers->on_dropdown();
-            break;
-        case CBN_CLOSEUP:
-            printers->on_closeup();
-            break;
-        case CBN_SELCHANGE:
-            update_speed_row();
-            break;
-        default:
-            break;
-    }
-}
-
 void WifiSettingTool::update_speed_row() {
     const auto printer = chosen_printer();
     const bool shown = printer && printer->choice.kind == PrinterChoice::Kind::serial;
@@ -420,29 +341,18 @@ void WifiSettingTool::update_speed_row() {
     ShowWindow(speed_box, shown ? SW_SHOW : SW_HIDE);
     // The window grows or shrinks by the row, keeping its width.
     lay_out();
-    RECT window{};
-    GetWindowRect(master, &window);
-    const SIZE outer = outer_size(min_client);
-    SetWindowPos(master, nullptr, 0, 0, window.right - window.left, outer.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    set_height_for(master, min_client, dpi);
 }
 
 void WifiSettingTool::show_busy(bool busy) {
     if (busy) {
-        const bool button_had_focus = GetFocus() == set_button;
+        focus.hold_if_focused(set_button);
         EnableWindow(set_button, FALSE);
-        if (button_had_focus) {
-            // A disabled control keeps no focus; the window holds it until the send ends.
-            focus_to_restore = set_button;
-            SetFocus(master);
-        }
     } else {
         EnableWindow(set_button, TRUE);
-        if (GetFocus() == master) {
-            restore_focus();
-        }
+        focus.restore_if_held();
     }
-    refresh_pointer(master);
+    close_during_send.refresh_pointer();
 }
 
 void WifiSettingTool::start_send(std::function<SendOutcome()> cycle) {
@@ -453,11 +363,7 @@ void WifiSettingTool::start_send(std::function<SendOutcome()> cycle) {
 }
 
 void WifiSettingTool::show_status(const std::string& text) {
-    SetWindowTextW(status_line, wide_from_utf8(text).c_str());
-    // A text longer than the room kept for it makes the window taller.
-    grow_to_fit();
-    // Screen readers announce the line by its name; tell them it changed.
-    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, status_line, OBJID_CLIENT, CHILDID_SELF);
+    status_line.show_text(text, [this] { grow_to_fit(); });
 }
 
 void WifiSettingTool::close() {
@@ -465,8 +371,7 @@ void WifiSettingTool::close() {
 }
 
 void WifiSettingTool::schedule_tick(std::chrono::milliseconds delay) {
-    // Setting the timer again replaces the tick still to come.
-    SetTimer(master, tick_timer, static_cast<UINT>(delay.count()), nullptr);
+    timers.schedule_tick(delay);
 }
 
 void WifiSettingTool::end_program() {
@@ -474,8 +379,7 @@ void WifiSettingTool::end_program() {
 }
 
 void WifiSettingTool::show_progress(const std::string& text) {
-    SetWindowTextW(status_line, wide_from_utf8(text).c_str());
-    grow_to_fit();
+    status_line.show_progress(text, [this] { grow_to_fit(); });
 }
 
 void WifiSettingTool::start_look(std::function<LookResult()> look,
@@ -484,6 +388,5 @@ void WifiSettingTool::start_look(std::function<LookResult()> look,
 }
 
 void WifiSettingTool::schedule_watch(std::chrono::milliseconds delay) {
-    // Setting the timer again replaces the wake-up still to come.
-    SetTimer(master, watch_timer, static_cast<UINT>(delay.count()), nullptr);
+    timers.schedule_watch(delay);
 }

@@ -15,7 +15,11 @@
 #include "click/settings_view.hpp"
 #include "devices/printer_list.hpp"
 
+#include "close_during_send.hpp"
+#include "flow_timers.hpp"
+#include "focus_memory.hpp"
 #include "network_looks.hpp"
+#include "status_line.hpp"
 #include "worker_thread.hpp"
 
 class DeviceWatch;
@@ -59,15 +63,11 @@ class WifiSettingTool : private SettingsView {
     // Lays the controls out again and makes the window larger where a text now needs
     // more room than it has; it never shrinks under the operator's hands.
     void grow_to_fit();
-    SIZE outer_size(SIZE client) const;
-    void on_activate(WPARAM state);
-    void restore_focus();
     HWND entry_of(FormField field) const;
     // A WM_COMMAND from one of the controls; false for one that is not ours.
     bool on_command(WORD id, WORD code);
     void on_show_password_clicked();
     void on_printers_read();
-    void on_printer_box_notification(WORD code);
     // Shows the speed row for a serial port only, the window growing by it.
     void update_speed_row();
     std::string text_of(HWND entry) const;
@@ -111,7 +111,7 @@ class WifiSettingTool : private SettingsView {
     HWND speed_label;
     HWND speed_box;
     HWND set_button;
-    HWND status_line;
+    StatusLine status_line;
     HFONT font = nullptr;
     UINT dpi = 96;
     // The smallest client area that shows every control.
@@ -124,8 +124,9 @@ class WifiSettingTool : private SettingsView {
     bool networks_read_at_start = false;
     ClickFlow flow{*this};
     WorkerThread<SendOutcome> send_thread;
-    // The control that had the focus when the window was last deactivated.
-    HWND focus_to_restore = nullptr;
+    FocusMemory focus;
+    FlowTimers timers;
+    CloseDuringSend close_during_send;
     // The looks at the printer on the network; declared after the flow, whose watch
     // their results go to.
     NetworkLooks looks;
