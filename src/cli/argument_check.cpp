@@ -105,9 +105,15 @@ std::string nearest_option(const std::string& typed, const std::vector<KnownOpti
                 continue;
             }
             const std::string candidate = lower_case(bare(name));
-            if (const std::size_t edits = edits_between(word, candidate); edits < fewest) {
-                closest = name;
-                fewest = edits;
+            // No fewer edits than the lengths differ: most words need no counting.
+            const std::size_t apart = word.size() > candidate.size()
+                                          ? word.size() - candidate.size()
+                                          : candidate.size() - word.size();
+            if (apart < fewest) {
+                if (const std::size_t edits = edits_between(word, candidate); edits < fewest) {
+                    closest = name;
+                    fewest = edits;
+                }
             }
             if (word.size() >= 3 && candidate.starts_with(word)) {
                 starting_so.push_back(name);
@@ -124,9 +130,10 @@ ArgumentCheck check_arguments(const std::vector<std::string>& arguments,
                               const std::vector<KnownOption>& known,
                               const std::vector<std::string>& more_help) {
     ArgumentCheck check;
-    const auto problem = [&check](std::string text) {
+    // The first mistake is the one told.
+    const auto problem = [&check](const auto& text) {
         if (check.problem.empty()) {
-            check.problem = std::move(text);
+            check.problem = text();
         }
     };
     bool options_end = false;
@@ -154,8 +161,10 @@ ArgumentCheck check_arguments(const std::vector<std::string>& arguments,
                 check.passphrase_given = true;
                 continue;
             }
-            problem(with_hint("unexpected argument " + in_quotes(argument),
-                              nearest_option(argument, known)));
+            problem([&] {
+                return with_hint("unexpected argument " + in_quotes(argument),
+                                 nearest_option(argument, known));
+            });
             continue;
         }
         const std::size_t equals = argument.find('=');
@@ -170,7 +179,7 @@ ArgumentCheck check_arguments(const std::vector<std::string>& arguments,
             if (nearest.empty() && looks_like_a_passphrase_option(name)) {
                 check.passphrase_given = true;
             } else {
-                problem(with_hint("unknown option " + in_quotes(name), nearest));
+                problem([&] { return with_hint("unknown option " + in_quotes(name), nearest); });
             }
             // Whatever it takes is not looked at: it may be the passphrase.
             continue;
@@ -180,7 +189,7 @@ ArgumentCheck check_arguments(const std::vector<std::string>& arguments,
             for (const char letter : argument.substr(2)) {
                 const KnownOption* flag = find_option(std::string{'-', letter}, known);
                 if (flag == nullptr || !flag->value_word.empty()) {
-                    problem(with_hint("unknown option " + in_quotes(argument), {}));
+                    problem([&] { return with_hint("unknown option " + in_quotes(argument), {}); });
                     option = nullptr;
                     break;
                 }
@@ -198,7 +207,7 @@ ArgumentCheck check_arguments(const std::vector<std::string>& arguments,
             if (reads_passphrase_from_stdin(option)) {
                 check.passphrase_given = true;
             } else {
-                problem(name + " takes no value; try --help");
+                problem([&] { return name + " takes no value; try --help"; });
             }
             continue;
         }
@@ -206,11 +215,20 @@ ArgumentCheck check_arguments(const std::vector<std::string>& arguments,
             continue;
         }
         if (index + 1 == arguments.size()) {
-            problem(name + " takes a value: " + name + " " + option->value_word + "; try --help");
+            problem([&] {
+                return name + " takes a value: " + name + " " + option->value_word + "; try --help";
+            });
         }
-        // The value, whatever it looks like: "--ssid -Shop-" is a name.
+        // The value, whatever it looks like: "--ssid -Shop-" is a name. One that looks
+        // like an option carrying the passphrase is refused all the same.
         ++index;
         previous = nullptr;
+        if (index < arguments.size()) {
+            const std::string value_name = arguments[index].substr(0, arguments[index].find('='));
+            check.passphrase_given =
+                check.passphrase_given || (looks_like_a_passphrase_option(value_name) &&
+                                           find_option(value_name, known) == nullptr);
+        }
     }
     return check;
 }

@@ -3,7 +3,8 @@
 // required: an unknown or misspelt option, with the nearest real one when one is close
 // ("unknown option '--gatway' (did you mean --gateway?); try --help"), a word where an
 // option belongs, an option without its value. It also finds whether the help or the
-// version is asked for, and whether the passphrase itself was given.
+// version is asked for (a mistake comes first), and whether the passphrase itself was
+// given.
 #pragma once
 
 #include <string>
@@ -23,7 +24,8 @@ struct ArgumentCheck {
     bool help = false;
     bool version = false;
     // An option that looks like it carries the passphrase (--password VALUE, --psk ...),
-    // or a word right after --password-stdin: never echoed back.
+    // given where an option or a value belongs, or a word right after --password-stdin:
+    // never echoed back, and before anything else.
     bool passphrase_given = false;
     // The first argument the options do not take, said in one line; empty when there
     // is none.

@@ -181,14 +181,14 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments,
     if (check.passphrase_given) {
         return usage_error(passphrase_refusal);
     }
+    if (!check.problem.empty()) {
+        return usage_error(check.problem);
+    }
     if (check.help) {
         return {ParsedCommandLine::Action::help, {}, app.help()};
     }
     if (check.version) {
         return {ParsedCommandLine::Action::version, {}, version};
-    }
-    if (!check.problem.empty()) {
-        return usage_error(check.problem);
     }
 
     // Listing needs nothing else, and takes nothing else.

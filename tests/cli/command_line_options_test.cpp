@@ -135,7 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
     Habits, CommandLineRulesTest,
     testing::Values(
         OptionsCase{"h_is_help", {"-h"}, Action::help},
-        OptionsCase{"help_among_others", {"--ssid", "Shop", "-h", "--bogus"}, Action::help},
+        OptionsCase{"help_among_others", {"--ssid", "Shop", "-h"}, Action::help},
+        OptionsCase{"a_mistake_before_the_help",
+                    {"--ssid", "Shop", "-h", "--gatway"},
+                    Action::usage_error,
+                    "unknown option '--gatway' (did you mean --gateway?)"},
         OptionsCase{"short_flags_together", {"-qh"}, Action::help},
         OptionsCase{"v_is_version", {"-V"}, Action::version},
         OptionsCase{"slash_question_is_help_on_windows", {"/?"}, Action::help, "", {"/?"}},
@@ -211,6 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Typed where the passphrase would be: refused without being shown again.
         OptionsCase{"passphrase_after_password_stdin",
                     {"--ssid", "x", "--password-stdin", "hunter2"},
+                    Action::usage_error,
+                    "the passphrase is never taken from the command line"},
+        OptionsCase{"passphrase_option_as_a_value",
+                    {"--ssid", "--psk=hunter2", "--password-stdin"},
                     Action::usage_error,
                     "the passphrase is never taken from the command line"},
         OptionsCase{"passphrase_given_to_password_stdin",
