@@ -1586,4 +1586,16 @@ TEST(ConsoleWaitTest, ExitsWith0WhenThePrinterJoinsAnd3WhenItDoesNot) {
               std::string::npos)
         << joined.output;
     test_network::order("leave 192.168.1.100");
+
+    // On a network this computer has no address in (reached by its default route): a
+    // printer not seen there is said to be out of sight, not blamed on the passphrase.
+    const ConsoleRun outside = run_console_program(
+        L"--ssid Shop --password-stdin --ip 10.20.0.5 --gateway 10.20.0.1 --wait 2",
+        "secret99\r\n");
+    EXPECT_EQ(outside.exit_code, 3u) << outside.output;
+    EXPECT_NE(outside.output.find("\nUSB: This computer is not on 10.20.0.0/24 and cannot see "
+                                  "whether the printer joins.\n"),
+              std::string::npos)
+        << outside.output;
+    EXPECT_EQ(outside.output.find("passphrase"), std::string::npos) << outside.output;
 }
