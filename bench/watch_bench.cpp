@@ -58,6 +58,8 @@ class StatusOnlyView : public SettingsView {
     void focus_field(FormField) override { unexpected(); }
     void focus_printer_row() override { unexpected(); }
     void show_busy(bool) override { unexpected(); }
+    void hold_focus_during_send() override { unexpected(); }
+    void return_focus_to_button() override { unexpected(); }
     void start_send(std::function<SendOutcome()>) override { unexpected(); }
     void close() override { unexpected(); }
     void schedule_tick(std::chrono::milliseconds) override { unexpected(); }

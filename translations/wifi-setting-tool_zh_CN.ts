@@ -275,5 +275,45 @@
         <source>No USB printer is connected</source>
         <translation>未连接 USB 打印机</translation>
     </message>
+    <message>
+        <source>Save record…</source>
+        <translation>保存记录…</translation>
+    </message>
+    <message>
+        <source>Save record</source>
+        <translation>保存记录</translation>
+    </message>
+    <message>
+        <source>Add to the file?</source>
+        <translation>添加到文件？</translation>
+    </message>
+    <message>
+        <source>CSV files</source>
+        <translation>CSV 文件</translation>
+    </message>
+    <message>
+        <source>%1 already holds lines. Add this session&apos;s record to its end, or replace the file with it?</source>
+        <translation>%1 中已有内容。要将本次的记录添加到文件末尾，还是用它替换该文件？</translation>
+    </message>
+    <message>
+        <source>Add to the end</source>
+        <translation>添加到末尾</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Record saved to %1.</source>
+        <translation>记录已保存到 %1。</translation>
+    </message>
+    <message>
+        <source>Record not saved to %1: %2</source>
+        <translation>记录未能保存到 %1：%2</translation>
+    </message>
 </context>
 </TS>

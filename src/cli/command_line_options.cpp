@@ -162,6 +162,14 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments,
         ->type_name("SECONDS")
         ->check(whole_seconds(0))
         ->capture_default_str();
+    app.add_option("--record", options.record_file,
+                   "Append one line per printer to the CSV file FILE once its outcome is final "
+                   "(a header line first when the file is new or empty): the time, the printer "
+                   "(--device or --serial, its name and serial number), the address, netmask, "
+                   "gateway and SSID it was sent (never the passphrase), sent or not and why, "
+                   "and with --wait whether it answered on the network. A file that cannot be "
+                   "written stops the run before anything is sent.")
+        ->type_name("FILE");
     app.add_flag("--force", options.force,
                  "Send even when a value looks wrong (an address that is not an IPv4 address, a "
                  "gateway outside the network, a passphrase WPA does not allow, a network name "

@@ -37,6 +37,8 @@ struct CommandLineOptions {
     // How long each printer's whole cycle may take before the run gives up on the
     // driver library; 0: no limit.
     std::int32_t timeout_seconds = 60;
+    // --record: the CSV file each printer's line is appended to.
+    std::optional<std::string> record_file;
 };
 
 struct ParsedCommandLine {

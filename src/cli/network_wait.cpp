@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "click/send_record.hpp"
 #include "form/ipv4.hpp"
 #include "form/message.hpp"
 #include "network/network_look.hpp"
@@ -58,7 +59,7 @@ std::vector<bool> answering_now(const std::vector<std::string>& addresses) {
 }
 
 bool watch_side_by_side(const std::vector<WatchedPrinter>& printers, std::chrono::seconds limit,
-                        std::ostream& out) {
+                        std::ostream& out, const WatchEnded& ended) {
     using Clock = PrinterWatch::Clock;
     const auto start = Clock::now();
     std::vector<PrinterWatch> watches;
@@ -75,6 +76,9 @@ bool watch_side_by_side(const std::vector<WatchedPrinter>& printers, std::chrono
             out << printer.name << ": " << in_quotes(printer.ip)
                 << " is not an IPv4 address, so whether the printer joins cannot be seen"
                 << std::endl;
+            if (ended) {
+                ended(watches.size(), record_words::not_watched_no_address);
+            }
         }
         watches.push_back(watch_of(printer, address.has_value(), limit, start));
         addresses.push_back(address.value_or(0));
@@ -91,6 +95,9 @@ bool watch_side_by_side(const std::vector<WatchedPrinter>& printers, std::chrono
                     told[index] = true;
                     all_answered = all_answered && watch.state() == PrinterWatch::State::answered;
                     out << printers[index].name << ": " << english(watch.message(now)) << std::endl;
+                    if (ended) {
+                        ended(index, network_outcome(watch));
+                    }
                 }
             } else if (watch.look_due(now)) {
                 due.push_back(index);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,6 +31,9 @@ struct WatchedPrinter {
 
 // Watches the printers side by side from now for at most `limit` in all, and writes
 // one line per printer to `out` as its watch ends ("/dev/usb/lp0: 192.168.1.100
-// answers on the network (12 s after the send)."). True when every printer answered.
+// answers on the network (12 s after the send)."), and hands `ended` the printer's
+// index and its record's network field ("answered 12"). True when every printer
+// answered.
+using WatchEnded = std::function<void(std::size_t index, const std::string& network)>;
 bool watch_side_by_side(const std::vector<WatchedPrinter>& printers, std::chrono::seconds limit,
-                        std::ostream& out);
+                        std::ostream& out, const WatchEnded& ended = {});

@@ -13,6 +13,7 @@
 
 #include "click/address_plan.hpp"
 #include "command_line_options.hpp"
+#include "command_line_record.hpp"
 #include "devices/printer_list.hpp"
 #include "form/message.hpp"
 #include "form/utf8.hpp"
@@ -252,6 +253,15 @@ std::optional<SendOutcome> send_within(const PrinterChoice& printer, const WifiC
     }
 }
 
+// The record's line of a printer no watch follows.
+void write_unwatched(CommandLineRecord& record, const PlannedSend& send,
+                     const SendOutcome& outcome) {
+    SendRecordRow row = record.row(send, outcome);
+    row.network =
+        outcome.sent ? record_words::not_watched_without_wait : record_words::not_watched_not_sent;
+    record.write(row);
+}
+
 }  // namespace
 
 int run_command_line(const std::vector<std::string>& arguments, const ProgramStart& start) {
@@ -358,8 +368,14 @@ int run_command_line(const std::vector<std::string>& arguments, const ProgramSta
         std::cout << std::flush;
         return exit_all_sent;
     }
+    CommandLineRecord record(options);
+    if (!record.open()) {
+        return exit_usage;
+    }
     bool all_sent = true;
     std::vector<WatchedPrinter> watched;
+    // The rows of the printers watched, written when their watch ends.
+    std::vector<SendRecordRow> watched_rows;
     for (std::size_t index = 0; index < plan.sends.size(); ++index) {
         const PlannedSend& send = plan.sends[index];
         const std::optional<SendOutcome> outcome = send_within(
@@ -372,25 +388,34 @@ int run_command_line(const std::vector<std::string>& arguments, const ProgramSta
                 SendOutcome::not_sent("the driver library did not return within " +
                                       std::to_string(options.timeout_seconds) + " s");
             std::cout << stuck << ": " << result_text(timed_out, send.ip) << std::endl;
+            write_unwatched(record, send, timed_out);
             const SendOutcome not_tried = SendOutcome::not_sent(
                 "not tried, since the driver library did not return for " + stuck);
             for (std::size_t rest = index + 1; rest < plan.sends.size(); ++rest) {
                 std::cout << describe(plan.sends[rest].printer) << ": "
                           << result_text(not_tried, plan.sends[rest].ip) << std::endl;
+                write_unwatched(record, plan.sends[rest], not_tried);
             }
             all_sent = false;
             break;
         }
         all_sent = all_sent && outcome->sent;
         std::cout << describe(send.printer) << ": " << result_text(*outcome, send.ip) << std::endl;
-        if (outcome->sent) {
+        if (outcome->sent && options.wait_seconds) {
             watched.push_back(watched_printer(send, options.netmask, answered_before[index]));
+            watched_rows.push_back(record.row(send, *outcome));
+        } else {
+            write_unwatched(record, send, *outcome);
         }
     }
     bool all_answered = true;
     if (options.wait_seconds && !watched.empty()) {
         all_answered =
-            watch_side_by_side(watched, std::chrono::seconds(*options.wait_seconds), std::cout);
+            watch_side_by_side(watched, std::chrono::seconds(*options.wait_seconds), std::cout,
+                               [&](std::size_t index, const std::string& network) {
+                                   watched_rows[index].network = network;
+                                   record.write(watched_rows[index]);
+                               });
     }
     if (!all_sent) {
         return exit_not_sent;

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <algorithm>
 
+#include "accessibility_hooks.hpp"
+
 namespace {
 
 // Lines kept free before any text comes, so that the usual results and reasons fit
@@ -16,22 +18,27 @@ StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextInteractionFlags(Qt::TextSelectableByMouse);
+    expose_as_notification(this);
     keep_room();
 }
 
 void StatusLine::show_text(const QString& text) {
-    setText(text);
-    keep_room();
-    // Screen readers announce the label by its name; tell them it changed.
-    setAccessibleName(text);
+    show_progress(text);
+    // Screen readers read the line by its name; tell them it changed, once, and have
+    // them speak it, though the focus is elsewhere.
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
+    announce(this);
 }
 
 void StatusLine::show_progress(const QString& text) {
-    setText(text);
-    keep_room();
-    setAccessibleName(text);
+    // Qt itself would tell of the new text and name: the line holds the focus during a
+    // send, and a screen reader would read out each second.
+    without_telling(this, [this, &text] {
+        setText(text);
+        keep_room();
+        setAccessibleName(text);
+    });
 }
 
 void StatusLine::resizeEvent(QResizeEvent* event) {

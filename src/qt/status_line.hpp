@@ -10,7 +10,7 @@ class StatusLine : public QLabel {
   public:
     explicit StatusLine(QWidget* parent);
 
-    // Shows `text`, and tells screen readers that it changed.
+    // Shows `text`, and has screen readers speak it wherever the focus is.
     void show_text(const QString& text);
     // Shows `text` without telling screen readers: a count that moves each second,
     // whose start and end show_text announces. Its name follows for whoever reads it.

@@ -1,6 +1,7 @@
 #include "translation.hpp"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -21,6 +22,13 @@ void install_window_translation() {
     static QTranslator translator;
     if (translator.load(QString(":/i18n/") + simplified_chinese_catalogue)) {
         QCoreApplication::installTranslator(&translator);
+    }
+    // Qt's own texts, the boxes' buttons among them, from the system's Qt
+    // translations (qt6-translations-l10n); without them they stay English.
+    static QTranslator qt_texts;
+    if (qt_texts.load(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China),
+                      "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qt_texts);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "accessibility_hooks.hpp"
 #include "after_first_frame.hpp"
+#include "chosen_entry_accessible.hpp"
 #include "close_during_send.hpp"
 #include "device_watch.hpp"
 #include "form/form_texts.hpp"
@@ -22,6 +23,8 @@
 #include "printer_box.hpp"
 #include "printing/standard_streams.hpp"
 #include "printing/thread_work.hpp"
+#include "program_icon.hpp"
+#include "record_save.hpp"
 #include "status_line.hpp"
 #include "translation.hpp"
 
@@ -51,6 +54,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master)
     expose_as_window(master);
     install_window_translation();
     master->setWindowTitle(translated(form_texts::window_title));
+    master->setWindowIcon(program_icon());
     auto* grid = new QGridLayout(master);
     grid->setContentsMargins(padding, padding, padding, padding);
     grid->setSpacing(2 * padding);
@@ -84,6 +88,7 @@ WifiSettingTool::WifiSettingTool(QWidget* master)
     printer_box = new PrinterBox(list_printers, translate_window_text, master);
     add_row(5, form_texts::printer_label, printer_label, printer_box);
     printer_box->setObjectName("printer_box");
+    expose_chosen_entry(printer_box);
     speed_box = new QComboBox(master);
     for (const std::int32_t speed : serial_speeds) {
         speed_box->addItem(QString::number(speed), speed);
@@ -117,9 +122,16 @@ WifiSettingTool::WifiSettingTool(QWidget* master)
     status_label = new StatusLine(master);
     status_label->setObjectName("status_label");
     grid->addWidget(status_label, 8, 0, 1, 3);
+    // After the button in the Tab order; shown once there is a send to record.
+    record_save = new RecordSave(
+        master, [this]() -> const SendRecord& { return flow.record(); },
+        [this](const QString& text) { status_label->show_text(text); });
+    grid->addWidget(record_save, 9, 0, 1, 2, Qt::AlignHCenter);
 
-    QObject::connect(&send_watcher, &QFutureWatcher<SendOutcome>::finished, master,
-                     [this] { flow.send_finished(send_watcher.result()); });
+    QObject::connect(&send_watcher, &QFutureWatcher<SendOutcome>::finished, master, [this] {
+        flow.send_finished(send_watcher.result());
+        record_save->record_changed();
+    });
     tick_timer.setSingleShot(true);
     tick_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick_timer, &QTimer::timeout, master, [this] { flow.tick(); });
@@ -239,6 +251,19 @@ void WifiSettingTool::show_busy(bool busy) {
         master->setCursor(Qt::BusyCursor);
     } else {
         master->unsetCursor();
+    }
+}
+
+void WifiSettingTool::hold_focus_during_send() {
+    // The status line, which screen readers read where the focus lands; its count is
+    // kept from them (StatusLine::show_progress).
+    status_label->setFocus(Qt::OtherFocusReason);
+}
+
+void WifiSettingTool::return_focus_to_button() {
+    // The window's focus, also while another window is active.
+    if (master->focusWidget() == status_label) {
+        set_button->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -18,6 +18,7 @@ class QPushButton;
 class QWidget;
 class NetworkNameBox;
 class PrinterBox;
+class RecordSave;
 class QComboBox;
 class StatusLine;
 
@@ -61,6 +62,8 @@ class WifiSettingTool : private SettingsView {
     void focus_field(FormField field) override;
     void focus_printer_row() override;
     void show_busy(bool busy) override;
+    void hold_focus_during_send() override;
+    void return_focus_to_button() override;
     void show_status(const std::string& text) override;
     void start_send(std::function<SendOutcome()> cycle) override;
     void close() override;
@@ -91,6 +94,7 @@ class WifiSettingTool : private SettingsView {
     QComboBox* speed_box;
     QPushButton* set_button;
     StatusLine* status_label;
+    RecordSave* record_save;
     QFutureWatcher<SendOutcome> send_watcher;
     // The click flow's tick, while a send runs.
     QTimer tick_timer;

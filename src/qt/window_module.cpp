@@ -9,6 +9,7 @@
 #include "command_line_options.hpp"
 #include "printing/standard_streams.hpp"
 #include "printing/thread_work.hpp"
+#include "program_icon.hpp"
 #include "program_module.hpp"
 #include "run_command_line.hpp"
 #include "wifi_setting_tool.hpp"
@@ -43,6 +44,9 @@ int wifi_setting_tool_main(int argc, char* argv[]) {
     const QtMessageHandler qt_handler = qInstallMessageHandler(hold_start_message);
     QApplication application(argc, argv);
     qInstallMessageHandler(qt_handler);
+    // The desktop finds the window's name and icon through its entry (on Wayland by this
+    // name alone).
+    QGuiApplication::setDesktopFileName(desktop_entry_name);
     for (const HeldMessage& message : held_messages) {
         qt_handler(message.type, QMessageLogContext(), message.text);
     }

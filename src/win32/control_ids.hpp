@@ -13,6 +13,7 @@ inline constexpr int show_password = 106;
 inline constexpr int printer_box = 107;
 inline constexpr int speed_box = 108;
 inline constexpr int set_button = 110;
+inline constexpr int save_record_button = 111;
 inline constexpr int status_line = 120;
 inline constexpr int first_label = 201;  // the labels are 201 ... 207, row by row
 

@@ -20,11 +20,15 @@ void FocusMemory::restore() {
     }
 }
 
-void FocusMemory::hold_if_focused(HWND control) {
-    if (GetFocus() == control) {
-        remembered = control;
+void FocusMemory::hold(HWND control) {
+    // With no focus in this thread the window is not active: it gives the focus to the
+    // remembered control when it is, and a disabled one takes none. Remembered only
+    // after the window has taken it, which would otherwise hand it straight back.
+    remembered = nullptr;
+    if (GetFocus() != nullptr) {
         SetFocus(master);
     }
+    remembered = control;
 }
 
 void FocusMemory::restore_if_held() {

@@ -1,7 +1,6 @@
 // Where the keyboard focus goes back to, as in a dialog box: the control that had it
 // when the window was last deactivated, or the one a click asked for; a disabled
-// control (the button while a send runs) takes none, and the window holds the focus
-// until it is back.
+// control takes none.
 #pragma once
 
 #include <windows.h>
@@ -18,9 +17,10 @@ class FocusMemory {
     void on_activate(WPARAM state);
     // On WM_SETFOCUS: gives the focus back.
     void restore();
-    // Before `control` is disabled: a disabled control keeps no focus, so the window
-    // holds it until the control is enabled again (then call restore_if_held).
-    void hold_if_focused(HWND control);
+    // While a send runs: the window holds the focus, out of every field, and `control`
+    // gets it back (restore_if_held) unless the operator has moved it meanwhile; in a
+    // window that is not active, once it is activated after the send.
+    void hold(HWND control);
     void restore_if_held();
 
   private:

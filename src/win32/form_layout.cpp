@@ -86,6 +86,8 @@ SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi, int client
     }
     const SIZE button_text = text_extent(dc, controls.button);
     const SIZE show_text = text_extent(dc, controls.show_password);
+    const SIZE record_text =
+        controls.record_button != nullptr ? text_extent(dc, controls.record_button) : SIZE{};
     int widest_list_entry = 0;
     for (HWND field : controls.fields) {
         widest_list_entry = std::max(widest_list_entry, widest_entry(dc, field));
@@ -146,5 +148,13 @@ SIZE lay_out_form(const FormControls& controls, HFONT font, UINT dpi, int client
                button_height, TRUE);
     const int status_top = button_top + button_height + 2 * pad;
     MoveWindow(controls.status, pad, status_top, form_width - 2 * pad, status_height, TRUE);
-    return {natural_width, status_top + status_height + pad};
+    const int bottom = status_top + status_height + pad;
+    if (controls.record_button == nullptr || !is_shown(controls.record_button)) {
+        return {natural_width, bottom};
+    }
+    const int record_width =
+        std::max(static_cast<int>(record_text.cx) + scaled(24, dpi), scaled(75, dpi));
+    MoveWindow(controls.record_button, (form_width - record_width) / 2, bottom + pad, record_width,
+               button_height, TRUE);
+    return {std::max(natural_width, pad + record_width + pad), bottom + pad + button_height + pad};
 }

@@ -1,7 +1,7 @@
 // Places the form's controls in its grid: labels right-aligned in column 0, fields
 // in column 1, "Show" beside the passphrase in column 2, the button centred under
-// them and the status line across them below it, 5 px (at 96 DPI) around every
-// control. Every text shows whole: the label column is as wide as the widest label, a
+// them, the status line across them below it and "Save record…" under that, 5 px (at 96 DPI) around
+// every control. Every text shows whole: the label column is as wide as the widest label, a
 // drop-down list as wide as its longest entry, and the status line keeps room for a
 // few lines and as many more as its text needs.
 #pragma once
@@ -20,6 +20,8 @@ struct FormControls {
     std::size_t show_password_row;
     HWND button;
     HWND status;
+    // "Save record…", centred under the status line; no room while hidden.
+    HWND record_button = nullptr;
 };
 
 // Moves every control to fill a client area `client_width` wide, the entries' column

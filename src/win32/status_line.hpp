@@ -1,6 +1,7 @@
-// The status line under the button: how the last click ended. Screen readers hear a
-// new result by the line's name changing; the count that moves each second while a
-// send runs is shown without telling them, so that they are not told every second.
+// The status line under the button: how the last click ended. It is a live region
+// (live_region): screen readers speak each new result wherever the focus is; the
+// count that moves each second while a send runs raises no live-region event, and,
+// the line never having the focus then, is not read out every second.
 #pragma once
 
 #include <windows.h>
@@ -19,7 +20,7 @@ class StatusLine {
     // Shows `text`; `make_room` lets the window grow for it before screen readers are
     // told, so that they read the line where it now stands.
     void show_text(const std::string& text, const std::function<void()>& make_room);
-    // Shows `text` without telling screen readers.
+    // Shows `text` without announcing it.
     void show_progress(const std::string& text, const std::function<void()>& make_room);
 
   private:

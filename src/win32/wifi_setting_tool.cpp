@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "click/record_saving.hpp"
 #include "control_ids.hpp"
 #include "device_watch.hpp"
 #include "display_scale.hpp"
@@ -18,6 +19,7 @@
 #include "printer_box.hpp"
 #include "printing/standard_streams.hpp"
 #include "question_box.hpp"
+#include "record_save.hpp"
 #include "translation.hpp"
 #include "window_size.hpp"
 #include "window_text.hpp"
@@ -74,6 +76,10 @@ WifiSettingTool::WifiSettingTool(HWND master)
                                translate_window_text(form_texts::set_button), BS_PUSHBUTTON);
     // Says how the last click ended until the next one; empty before the first.
     status_line = StatusLine(master, control_ids::status_line);
+    // After the button in the Tab order.
+    record_button = create_button(master, control_ids::save_record_button,
+                                  translate_window_text(record_texts::save_button), BS_PUSHBUTTON);
+    ShowWindow(record_button, SW_HIDE);
     SetWindowLongPtrW(master, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     apply_font(dpi_of(master));
     lay_out();
@@ -89,8 +95,6 @@ WifiSettingTool::WifiSettingTool(HWND master)
         update_speed_row();
         flow.printers_listed();
     });
-    // The printer row follows printers and serial ports plugged in and out.
-    device_watch = std::make_unique<DeviceWatch>(master);
     // The printers first (a click needs them), the networks once they have come: two
     // threads started at once deadlock the 32-bit program under qemu-i386 (docs/DEVELOPING.md).
     printers->refresh();
@@ -114,10 +118,10 @@ WifiSettingTool* WifiSettingTool::of(HWND master) {
 void WifiSettingTool::apply_font(UINT new_dpi) {
     dpi = new_dpi;
     HFONT new_font = create_message_font(dpi);
-    for (HWND control :
-         {ip_label, netmask_label, gateway_label, ssid_label, password_label, printer_label,
-          speed_label, ip_entry, netmask_entry, gateway_entry, ssid_entry, password_entry,
-          show_password_check, printer_box, speed_box, set_button, status_line.handle()}) {
+    for (HWND control : {ip_label, netmask_label, gateway_label, ssid_label, password_label,
+                         printer_label, speed_label, ip_entry, netmask_entry, gateway_entry,
+                         ssid_entry, password_entry, show_password_check, printer_box, speed_box,
+                         set_button, status_line.handle(), record_button}) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
     }
     if (font != nullptr) {
@@ -134,7 +138,8 @@ void WifiSettingTool::lay_out() {
                                 show_password_check,
                                 4,
                                 set_button,
-                                status_line.handle()};
+                                status_line.handle(),
+                                record_button};
     RECT client{};
     GetClientRect(master, &client);
     min_client = lay_out_form(controls, font, dpi, client.right - client.left);
@@ -166,6 +171,7 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
                 return true;
             case send_finished_message:
                 flow.send_finished(send_thread.finish());
+                show_record_button();
                 result = 0;
                 return true;
             case WM_TIMER:
@@ -206,7 +212,8 @@ bool WifiSettingTool::handle_message(UINT message, WPARAM wparam, LPARAM lparam,
                 return true;
             }
             case WM_DEVICECHANGE:
-                if (DeviceWatch::tells_of_a_change(wparam, lparam)) {
+                // The printer row follows serial ports plugged in and out.
+                if (tells_of_a_port_change(wparam, lparam)) {
                     printers->refresh();
                 }
                 result = TRUE;
@@ -293,6 +300,14 @@ bool WifiSettingTool::on_command(WORD id, WORD code) {
                 flow.click();
             }
             return true;
+        case control_ids::save_record_button:
+            if (code == BN_CLICKED) {
+                const std::string status = save_record_through_dialog(master, flow.record());
+                if (!status.empty()) {
+                    show_status(status);
+                }
+            }
+            return true;
         case control_ids::show_password:
             if (code == BN_CLICKED) {
                 on_show_password_clicked();
@@ -323,6 +338,14 @@ void WifiSettingTool::on_show_password_clicked() {
     InvalidateRect(password_entry, nullptr, TRUE);
 }
 
+void WifiSettingTool::show_record_button() {
+    if (flow.record().empty() || (GetWindowLongW(record_button, GWL_STYLE) & WS_VISIBLE) != 0) {
+        return;
+    }
+    ShowWindow(record_button, SW_SHOW);
+    grow_to_fit();
+}
+
 void WifiSettingTool::on_printers_read() {
     if (printers->on_read() && !networks_read_at_start) {
         networks_read_at_start = true;
@@ -345,14 +368,19 @@ void WifiSettingTool::update_speed_row() {
 }
 
 void WifiSettingTool::show_busy(bool busy) {
-    if (busy) {
-        focus.hold_if_focused(set_button);
-        EnableWindow(set_button, FALSE);
-    } else {
-        EnableWindow(set_button, TRUE);
-        focus.restore_if_held();
-    }
+    EnableWindow(set_button, busy ? FALSE : TRUE);
     close_during_send.refresh_pointer();
+}
+
+void WifiSettingTool::hold_focus_during_send() {
+    // The window itself holds it, not the status line: the system tells screen readers
+    // of each new text of the control with the focus, and they would read out every
+    // second of the count. The line's live region tells them the start and the end.
+    focus.hold(set_button);
+}
+
+void WifiSettingTool::return_focus_to_button() {
+    focus.restore_if_held();
 }
 
 void WifiSettingTool::start_send(std::function<SendOutcome()> cycle) {

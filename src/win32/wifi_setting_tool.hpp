@@ -22,7 +22,6 @@
 #include "status_line.hpp"
 #include "worker_thread.hpp"
 
-class DeviceWatch;
 class NetworkNameBox;
 class PrinterBox;
 
@@ -67,6 +66,8 @@ class WifiSettingTool : private SettingsView {
     // A WM_COMMAND from one of the controls; false for one that is not ours.
     bool on_command(WORD id, WORD code);
     void on_show_password_clicked();
+    // After a send: "Save record…" shows once there is a row to save.
+    void show_record_button();
     void on_printers_read();
     // Shows the speed row for a serial port only, the window growing by it.
     void update_speed_row();
@@ -83,6 +84,8 @@ class WifiSettingTool : private SettingsView {
     void focus_field(FormField field) override;
     void focus_printer_row() override;
     void show_busy(bool busy) override;
+    void hold_focus_during_send() override;
+    void return_focus_to_button() override;
     void show_status(const std::string& text) override;
     void start_send(std::function<SendOutcome()> cycle) override;
     void close() override;
@@ -112,6 +115,8 @@ class WifiSettingTool : private SettingsView {
     HWND speed_box;
     HWND set_button;
     StatusLine status_line;
+    // "Save record…", hidden until the session has sent once.
+    HWND record_button;
     HFONT font = nullptr;
     UINT dpi = 96;
     // The smallest client area that shows every control.
@@ -119,7 +124,6 @@ class WifiSettingTool : private SettingsView {
     // The lists of the SSID and printer rows, each read on a thread of its own.
     std::unique_ptr<NetworkNameBox> networks;
     std::unique_ptr<PrinterBox> printers;
-    std::unique_ptr<DeviceWatch> device_watch;
     // The first reading of the networks has been started (after the first printer list).
     bool networks_read_at_start = false;
     ClickFlow flow{*this};

@@ -148,18 +148,40 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertNotIn(PASSPHRASE[:3], text_of(password))
         self.assertTrue(set(text_of(password)) <= {"*"}, text_of(password))
 
-    def test_4_status_line_says_how_the_send_ended(self):
+    def test_4_the_printer_row_reads_its_chosen_entry(self):
+        boxes = [a for a in descendants(self.top) if role(a) == "combo box"
+                 and any(r.get_relation_type() == Atspi.RelationType.LABELLED_BY
+                         and r.get_target(0).get_name() == "Printer:"
+                         for r in a.get_relation_set())]
+        self.assertEqual(len(boxes), 1, [a.get_name() for a in descendants(self.top)])
+        row = boxes[0]
+        # The recording library names no printer: the row offers the library's own.
+        self.assertTrue(wait_for(lambda: text_of(row) == "USB"), text_of(row))
+        self.assertEqual(row.get_name(), "USB")
+        # The list the entry is chosen from stays its child.
+        self.assertEqual(row.get_child_count(), 1)
+        self.assertEqual(role(row.get_child_at_index(0)), "list")
+
+    def test_5_status_line_says_how_the_send_ended(self):
         button = self.find("push button", "Set Wi-Fi")
         del self.events[:]
         button.do_action(0)
         status = wait_for(lambda: next(
             (a for a in descendants(self.top)
-             if role(a) == "label" and a.get_name().startswith("Sent to the printer at ")),
+             if role(a) == "notification" and a.get_name().startswith("Sent to the printer at ")),
             None))
         self.assertIsNotNone(status, [a.get_name() for a in descendants(self.top)])
         self.assertTrue(wait_for(lambda: any(
             kind.startswith("object:property-change:accessible-name") and source == status
             for kind, source, _ in self.events)))
+        # A notification that shows is what a screen reader speaks without the focus on
+        # it: the start and the outcome each once.
+        self.assertTrue(wait_for(lambda: sum(
+            kind == "object:state-changed:showing" and source == status
+            for kind, source, _ in self.events) == 2), self.events)
+        # The focus, held by the status line while the button was disabled, is back.
+        self.assertTrue(wait_for(
+            lambda: button.get_state_set().contains(Atspi.StateType.FOCUSED)))
         with open(self.log, encoding="latin-1") as log:
             calls = log.read()
         self.assertIn("uniWrite", calls)

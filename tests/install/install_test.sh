@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# The installed program, from `cmake --install` and from the Debian package: started
-# through its link in bin from an unrelated working directory (which holds a decoy
-# Tavrolink.dll that must not be loaded), on a virtual display, with the recording
-# test library in place of the installed one. One click must reach that library.
+# The installed program, from `cmake --install` and from the Debian package (made by
+# debian_package_test.sh): started through its link in bin from an unrelated working
+# directory (which holds a decoy Tavrolink.dll that must not be loaded), on a virtual
+# display, with the recording test library in place of the installed one. One click
+# must reach that library, and the window shows the tool's icon.
 #
-# usage: install_test.sh BUILD_DIR RECORDING_LIBRARY BUILD_TYPE   (run under xvfb-run)
+# usage: install_test.sh BUILD_DIR RECORDING_LIBRARY DEB   (run under xvfb-run)
 set -euo pipefail
 build=$(realpath "$1")
 recording=$(realpath "$2")
-build_type=${3:-}
+deb=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -29,8 +30,13 @@ click_through() {
   rm -f "$log"
   (cd "$decoy_dir" && TAVROLINK_FAKE_LOG="$log" exec "$program" > "$work/out.txt" 2>&1) &
   local pid=$!
-  click_through_form "$log" >/dev/null || fail "no window from $program"
+  local window
+  window=$(click_through_form "$log") || fail "no window from $program"
+  # The title bar's icon, which X desktops take from _NET_WM_ICON.
+  xprop -id "$window" _NET_WM_ICON > "$work/icon.txt" 2>&1 || true
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  grep -q '^_NET_WM_ICON(CARDINAL) =[[:space:]]*Icon ([0-9]* x [0-9]*):' "$work/icon.txt" ||
+    fail "the window from $program shows no icon of its own: $(head -c 300 "$work/icon.txt")"
   grep -q "^uniWrite handle=7 count=94 .* bytes=$block_hex " "$log" ||
     fail "the block did not reach the library from $program: $(cat "$log" "$work/out.txt" 2>/dev/null)"
   grep -q '^Send succeed$' "$work/out.txt" || fail "no 'Send succeed' from $program"
@@ -44,6 +50,9 @@ check_layout() {
               lib/wifi-setting-tool/wifi-setting-tool-window.so lib/wifi-setting-tool/Tavrolink.dll \
               share/applications/wifi-setting-tool.desktop \
               share/icons/hicolor/scalable/apps/wifi-setting-tool.svg \
+              share/icons/hicolor/64x64/apps/wifi-setting-tool.png \
+              share/metainfo/invalid.users.wifi_setting_tool.metainfo.xml \
+              share/doc/wifi-setting-tool/README.md share/doc/wifi-setting-tool/copyright \
               lib/udev/rules.d/70-wifi-setting-tool.rules; do
     [ -f "$root/$file" ] || fail "$root/$file is missing"
   done
@@ -97,71 +106,8 @@ cp "$recording" "$prefix/lib/wifi-setting-tool/Tavrolink.dll"
 click_through "$prefix/bin/wifi-setting-tool"
 
 echo "== Debian package"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >/dev/null
-deb=$(ls "$work"/deb/wifi-setting-tool_*_amd64.deb)
-dpkg-deb -c "$deb" | awk '{print $6}' | sort > "$work/files.txt"
-for path in ./usr/bin/wifi-setting-tool ./usr/lib/wifi-setting-tool/wifi-setting-tool \
-            ./usr/lib/wifi-setting-tool/wifi-setting-tool-command-line.so \
-            ./usr/lib/wifi-setting-tool/wifi-setting-tool-window.so \
-            ./usr/lib/wifi-setting-tool/Tavrolink.dll \
-            ./usr/share/applications/wifi-setting-tool.desktop \
-            ./usr/share/icons/hicolor/scalable/apps/wifi-setting-tool.svg \
-            ./usr/share/man/man1/wifi-setting-tool.1.gz \
-            ./usr/lib/udev/rules.d/70-wifi-setting-tool.rules; do
-  grep -qx "$path" "$work/files.txt" || fail "the package lacks $path"
-done
-# udev reads the rule again on install and on removal, and the printers plugged in
-# are triggered.
-dpkg-deb -e "$deb" "$work/control"
-for script in postinst postrm; do
-  [ -x "$work/control/$script" ] || fail "the package has no $script"
-  grep -q 'udevadm control --reload-rules' "$work/control/$script" ||
-    fail "$script does not reload udev's rules"
-  grep -q "udevadm trigger --action=change --subsystem-match=usbmisc" "$work/control/$script" ||
-    fail "$script does not trigger the printers"
-  sh -n "$work/control/$script" || fail "$script is no shell script"
-done
-[[ $(dpkg-deb -f "$deb" Depends) == *libusb-1.0-0* ]] || fail "no libusb in Depends"
-[[ $(dpkg-deb -f "$deb" Depends) == *libudev1* ]] || fail "no libudev in Depends"
-# Read whole before matching: with pipefail, grep -q stopping early would fail the pipe.
-[ "$(dpkg-deb -f "$deb" Package)" = wifi-setting-tool ] || fail "wrong package name"
-# The Chinese fonts are suggested, not pulled onto every machine.
-[ "$(dpkg-deb -f "$deb" Suggests)" = fonts-noto-cjk ] || fail "no Chinese fonts suggested"
-[ -z "$(dpkg-deb -f "$deb" Recommends)" ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
-# A maintainer that names the project, with no address of a machine's own.
-maintainer=$(dpkg-deb -f "$deb" Maintainer)
-[[ $maintainer == "Wi-Fi Setting Tool "* && $maintainer != *localhost* ]] ||
-  fail "Maintainer: $maintainer"
-# Stripped, as a distribution ships it: a program without its debug information is a
-# megabyte or two, not tens.
-installed_size=$(dpkg-deb -f "$deb" Installed-Size)
-[ "$installed_size" -lt 4096 ] || fail "Installed-Size is $installed_size KiB"
-echo "ok: Installed-Size $installed_size KiB"
-depends=$(dpkg-deb -f "$deb" Depends)
-[[ $depends == *libqt6widgets6* ]] || fail "no Qt in Depends: $depends"
-description=$(dpkg-deb -f "$deb" Description)
-[[ $description == *"wireless network"* ]] || fail "no description: $description"
 root="$work/root"
-dpkg -x "$deb" "$root"
+dpkg-deb -x "$deb" "$root"
 check_layout "$root/usr"
-for binary in lib/wifi-setting-tool/wifi-setting-tool \
-              lib/wifi-setting-tool/wifi-setting-tool-command-line.so \
-              lib/wifi-setting-tool/wifi-setting-tool-window.so lib/wifi-setting-tool/Tavrolink.dll; do
-  if readelf -S "$root/usr/$binary" | grep -q -e '\.debug_info' -e '\.symtab'; then
-    fail "$binary in the package is not stripped"
-  fi
-done
-# The licence, where Debian looks for it, and the README the manual page names.
-grep -q '^License: Expat$' "$root/usr/share/doc/wifi-setting-tool/copyright" ||
-  fail "the package has no copyright file naming its licence"
-[ -f "$root/usr/share/doc/wifi-setting-tool/README.md" ] || fail "the package has no README"
-# A build with debug information keeps it beside, in a package of its own.
-if [ "$build_type" = RelWithDebInfo ]; then
-  ddeb=$(ls "$work"/deb/wifi-setting-tool-dbgsym_*_amd64.ddeb) || fail "no debug-symbols package"
-  debug_files=$(dpkg-deb -c "$ddeb")
-  grep -q '/usr/lib/debug/.build-id/.*\.debug$' <<<"$debug_files" ||
-    fail "the debug-symbols package holds no debug files: $debug_files"
-  echo "ok: debug symbols in $(basename "$ddeb")"
-fi
 cp "$recording" "$root/usr/lib/wifi-setting-tool/Tavrolink.dll"
 click_through "$root/usr/bin/wifi-setting-tool"

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -236,6 +240,72 @@ TEST_F(CommandLineWait, SeveralPrintersAreWatchedSideBySideForOneWait) {
     EXPECT_NE(out.find("\n/dev/usb/lp2: 192.168.1.102 did not answer within 3 s"),
               std::string::npos)
         << out;
+}
+
+// The record's network field for each printer, in the order the lines were written,
+// keyed by the device field; the record is read back line by line (no field here is
+// quoted).
+std::vector<std::pair<std::string, std::string>> recorded_outcomes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    std::vector<std::pair<std::string, std::string>> outcomes;
+    std::size_t start = text.find("\r\n") + 2;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        const std::string line = text.substr(start, end - start);
+        std::vector<std::string> fields;
+        std::stringstream stream(line);
+        for (std::string field; std::getline(stream, field, ',');) {
+            fields.push_back(field);
+        }
+        EXPECT_EQ(fields.size(), 11u) << line;
+        if (fields.size() == 11u) {
+            outcomes.emplace_back(fields[1] + " " + fields[4], fields[10]);
+        }
+    }
+    return outcomes;
+}
+
+TEST_F(CommandLineWait, TheRecordSaysWhichPrinterAnsweredOnceItsWatchEnded) {
+    const std::string path = testing::TempDir() + "command_line_wait_record-" +
+                             std::to_string(std::random_device{}()) + ".csv";
+    {
+        const StandInPrinters stand_ins("/dev/usb/lp0:/dev/usb/lp1:/dev/usb/lp2");
+        const PrintersThatJoin printers(driver, {"", "192.168.1.101"});
+        EXPECT_EQ(run({"--wait", "3", "--ip", "192.168.1.100", "--consecutive", "--device",
+                       "/dev/usb/lp0", "--device", "/dev/usb/lp1", "--device", "/dev/usb/lp2",
+                       "--record", path}),
+                  exit_not_answered)
+            << output.err();
+    }
+    const int lp1 = answered_after("/dev/usb/lp1", "192.168.1.101");
+    ASSERT_GE(lp1, 0) << output.out();
+    // The printer that answered is written first: its line comes when its watch ends.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"/dev/usb/lp1 192.168.1.101", "answered " + std::to_string(lp1)},
+        {"/dev/usb/lp0 192.168.1.100", "no answer"},
+        {"/dev/usb/lp2 192.168.1.102", "no answer"},
+    };
+    const auto outcomes = recorded_outcomes(path);
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes[0], expected[0]);
+    // The two that gave up end in the same moment, in either order.
+    EXPECT_TRUE(std::is_permutation(outcomes.begin() + 1, outcomes.end(), expected.begin() + 1));
+
+    // Something answering already, sent with --force, and an address that is not an
+    // IPv4 address: neither is watched, and the record says why.
+    test_network::refuse("192.168.1.100");
+    EXPECT_EQ(run({"--wait", "2", "--force", "--record", path}), exit_not_answered);
+    EXPECT_EQ(run({"--ip", "printer.local", "--force", "--wait", "30", "--record", path}),
+              exit_not_answered);
+    const auto later = recorded_outcomes(path);
+    ASSERT_EQ(later.size(), 5u);
+    EXPECT_EQ(later[3], std::make_pair(std::string(" 192.168.1.100"),
+                                       std::string("not watched: something answered at the "
+                                                   "address before the send")));
+    EXPECT_EQ(later[4],
+              std::make_pair(std::string(" printer.local"),
+                             std::string("not watched: the address is not an IPv4 address")));
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class WindowWatchTest : public QObject {
         QObject::connect(&poll, &QTimer::timeout, [&box, &poll, answer] {
             if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 poll.stop();
-                box = {true, shown->windowTitle(), shown->text(), shown->icon(), 0};
+                box = {true, shown->windowTitle(), shown->text(), shown->icon(), 0, {}, {}};
                 QTest::mouseClick(shown->button(answer), Qt::LeftButton);
             }
         });

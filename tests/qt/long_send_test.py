@@ -37,6 +37,20 @@ QUESTION = (r"The printer has not finished taking the settings \(for {} s\)\. Cl
 class LongSendTest(unittest.TestCase):
     def setUp(self):
         Atspi.init()
+        # What a screen reader is told of names and of notifications showing.
+        self.told = []
+
+        def record(event):
+            data = event.any_data if isinstance(event.any_data, str) else None
+            try:
+                name = event.source.get_name()
+            except gi.repository.GLib.Error:
+                name = None
+            self.told.append((event.type, data, name))
+
+        self.listener = Atspi.EventListener.new(record)
+        for kind in ("object:property-change:accessible-name", "object:state-changed:showing"):
+            self.listener.register(kind)
         self.folder = tempfile.mkdtemp()
         program = os.path.join(self.folder, "wifi-setting-tool")
         shutil.copy(sys.argv[1], program)
@@ -77,8 +91,9 @@ class LongSendTest(unittest.TestCase):
              if a.get_role_name() == role_name and a.get_name() == name), None))
 
     def status(self):
+        # The status line is a notification, whose news screen readers speak.
         found = [a.get_name() for a in descendants(self.top)
-                 if a.get_role_name() == "label"
+                 if a.get_role_name() == "notification"
                  and re.match(r"(Sending|Sent to|Not sent)", a.get_name())]
         return found[0] if found else ""
 
@@ -125,6 +140,15 @@ class LongSendTest(unittest.TestCase):
         texts = self.close_and_answer("No")
         self.assertTrue(any(re.fullmatch(QUESTION.format(r"\d"), text) for text in texts), texts)
         self.wait_for_status(r"Sent to the printer at \d\d:\d\d:\d\d \(192\.168\.1\.100\)\.")
+        # The count that moves each second is told to no screen reader, though the
+        # status line had the focus: only "Sending…" and the outcome are.
+        pump(0.5)
+        counted = re.compile(SENDING + r" \d+ s")
+        self.assertFalse([told for told in self.told
+                          if any(counted.fullmatch(text or "") for text in told[1:])],
+                         self.told)
+        self.assertTrue([told for told in self.told if told[0] == "object:state-changed:showing"
+                         and (told[2] or "").startswith("Sent to the printer at ")], self.told)
         self.assertIsNone(self.process.poll())
         self.assertEqual(self.calls(), ["uniOpenUsb", "uniWrite-delay", "uniWrite", "uniClose"])
 

@@ -2,6 +2,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGridLayout>
+#include <QIcon>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +62,7 @@ class WifiSettingToolTest : public QObject {
     void return_key_does_not_press_the_button();
     void status_line_is_empty_until_the_first_click();
     void window_answers_while_a_send_runs();
+    void space_on_the_button_keeps_the_focus_out_of_the_fields();
     void status_says_why_nothing_was_sent_data();
     void status_says_why_nothing_was_sent();
     void status_is_what_screen_readers_read();
@@ -115,6 +118,13 @@ void WifiSettingToolTest::window_title_and_button() {
     WindowFixture window;
     QCOMPARE(window.master->windowTitle(), QString("Wi-Fi Setting Tool"));
     QCOMPARE(window.button()->text(), QString("Set Wi-Fi"));
+    // The title bar shows the tool's icon: the one its desktop entry names, here (no
+    // icon theme has it offscreen) the same picture built into the program.
+    const QImage icon = window.master->windowIcon().pixmap(64).toImage();
+    const QImage built_in(":/icons/wifi-setting-tool.png");
+    QVERIFY(!built_in.isNull());
+    QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             built_in.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 void WifiSettingToolTest::labels_right_aligned_and_button_centred_across_both_columns() {
@@ -180,6 +190,8 @@ void WifiSettingToolTest::empty_field_shows_error_box_data() {
 void WifiSettingToolTest::empty_field_shows_error_box() {
     QFETCH(QString, emptied);
     WindowFixture window;
+    QApplication::setActiveWindow(window.master.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.master.get()));
     if (!emptied.isEmpty()) {
         window.fill_complete_form();
         window.entry(emptied.toUtf8())->clear();
@@ -197,6 +209,9 @@ void WifiSettingToolTest::empty_field_shows_error_box() {
     if (!emptied.isEmpty()) {
         QCOMPARE(window.entry(emptied == "ssid" ? "password" : "ssid")->text().isEmpty(), false);
     }
+    // The box gone, the focus is in the (first) empty field.
+    QWidget* first_empty = window.field(emptied.isEmpty() ? "ssid" : emptied.toUtf8());
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == first_empty; }));
 }
 
 void WifiSettingToolTest::complete_form_runs_one_send_cycle() {
@@ -370,7 +385,41 @@ void WifiSettingToolTest::status_is_what_screen_readers_read() {
     QAccessibleInterface* status = QAccessible::queryAccessibleInterface(window.status_label());
     QVERIFY(status != nullptr);
     QCOMPARE(status->text(QAccessible::Name), window.status());
+    // A notification: screen readers speak it when it is announced, wherever the focus.
+    QCOMPARE(status->role(), QAccessible::Notification);
     QVERIFY(window.status().startsWith("Sent to the printer at "));
+}
+
+// Space on the focused button, as a keyboard user presses it: the disabled button
+// keeps no focus, and the status line holds it while the send runs, so that the next
+// key lands in no field; then the focus is back on the button.
+void WifiSettingToolTest::space_on_the_button_keeps_the_focus_out_of_the_fields() {
+    WindowFixture window;
+    QApplication::setActiveWindow(window.master.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.master.get()));
+    window.fill_complete_form();
+    QStringList before;
+    for (const char* name : {"ip", "netmask", "gateway", "ssid", "password"}) {
+        before.append(window.entry(name)->text());
+    }
+    window.button()->setFocus();
+    HeldWrites held;
+    CapturedOutput output;
+    QTest::keyClick(window.button(), Qt::Key_Space);
+    QVERIFY(QTest::qWaitFor([&] { return driver.function_names().size() == 1; }));
+    QVERIFY(!window.button()->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), window.status_label());
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    held.release();
+    QVERIFY(window.wait_until_sent());
+    QVERIFY(window.status().startsWith("Sent to the printer at "));
+    QCOMPARE(QApplication::focusWidget(), window.button());
+    QTest::keyClicks(QApplication::focusWidget(), "8");
+    QStringList after;
+    for (const char* name : {"ip", "netmask", "gateway", "ssid", "password"}) {
+        after.append(window.entry(name)->text());
+    }
+    QCOMPARE(after, before);
 }
 
 void WifiSettingToolTest::closing_during_a_send_lets_it_finish() {

@@ -23,6 +23,8 @@ struct ShownBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int button_count = 0;
     QMessageBox::StandardButton default_button = QMessageBox::NoButton;
+    // The buttons' texts, in the box's order.
+    QStringList button_texts = {};
 };
 
 class WindowFixture {
@@ -105,8 +107,16 @@ class WindowFixture {
                 return;
             }
             poll.stop();
-            box = {true, shown->windowTitle(), shown->text(), shown->icon(),
-                   static_cast<int>(shown->buttons().size())};
+            box = {true,
+                   shown->windowTitle(),
+                   shown->text(),
+                   shown->icon(),
+                   static_cast<int>(shown->buttons().size()),
+                   {},
+                   {}};
+            for (const QAbstractButton* each : shown->buttons()) {
+                box.button_texts.append(each->text());
+            }
             box.default_button = shown->defaultButton() != nullptr
                                      ? shown->standardButton(shown->defaultButton())
                                      : QMessageBox::NoButton;

@@ -154,6 +154,8 @@ void WindowLanguageTest::boxes_and_status_follow_the_language_but_not_what_is_se
     QVERIFY(incomplete.shown);
     QCOMPARE(incomplete.title, in_language("!", "！"));
     QCOMPARE(incomplete.text, in_language("Please input all items!", "请填写所有项目！"));
+    // Qt's own texts follow the language too (qtbase's translations).
+    QCOMPARE(incomplete.button_texts, QStringList{in_language("OK", "确定")});
 
     window.fill_complete_form();
     window.type("gateway", "10.0.0.1");
@@ -161,6 +163,11 @@ void WindowLanguageTest::boxes_and_status_follow_the_language_but_not_what_is_se
     const ShownBox question = window.click_and_dismiss_box(QMessageBox::Yes);
     QVERIFY(question.shown);
     QCOMPARE(question.title, in_language("Check the settings", "检查设置"));
+    QStringList answers = question.button_texts;
+    answers.sort();
+    QStringList expected_answers{in_language("&Yes", "是(&Y)"), in_language("&No", "否(&N)")};
+    expected_answers.sort();
+    QCOMPARE(answers, expected_answers);
     QCOMPARE(
         question.text,
         in_language("Gateway: '10.0.0.1' is not in the printer's network 192.168.1.0/24.\n\n"

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
@@ -116,6 +115,20 @@ struct Box {
 // Environment variables for the program, as name and value.
 using Environment = std::vector<std::pair<std::wstring, std::wstring>>;
 
+// A folder of this test process's own for the programs' logs, outputs and signals:
+// several test processes may run at once (each a part of the cases), and every one
+// counts its program starts from 1.
+const std::filesystem::path& files_of_this_process() {
+    static const std::filesystem::path folder = [] {
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("window-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                           std::to_string(GetTickCount64()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
 // The folder the programs are started from where a test says so: another than
 // theirs, holding a library that a program must never load (planted.dll).
 std::filesystem::path working_folder_with_a_planted_library() {
@@ -151,8 +164,8 @@ class ProgramWindow {
             folder_name == nullptr
                 ? shared_library::executable_directory()
                 : shared_library::executable_directory().parent_path() / folder_name;
-        log_ = folder / ("driver-calls-" + run + ".log");
-        out_ = folder / ("program-output-" + run + ".txt");
+        log_ = files_of_this_process() / ("driver-calls-" + run + ".log");
+        out_ = files_of_this_process() / ("program-output-" + run + ".txt");
         std::filesystem::remove(log_);
         SetEnvironmentVariableW(L"TAVROLINK_FAKE_LOG", log_.wstring().c_str());
 
@@ -201,6 +214,7 @@ class ProgramWindow {
     }
 
     HWND window() const { return window_; }
+    DWORD process_id() const { return process_.dwProcessId; }
     HWND control(int id) const { return GetDlgItem(window_, id); }
 
     void set_text(int id, const wchar_t* text) const {
@@ -241,6 +255,11 @@ class ProgramWindow {
     // it is answered Yes or No. `texts`, when given, gets the texts of its controls.
     bool answer_question(bool yes, const wchar_t* title = L"Check the settings",
                          std::vector<std::wstring>* texts = nullptr) const {
+        return answer_question(yes ? IDYES : IDNO, title, texts);
+    }
+    // The same, pressing the button `button`.
+    bool answer_question(int button, const wchar_t* title,
+                         std::vector<std::wstring>* texts = nullptr) const {
         HWND found = nullptr;
         if (!wait_until([&] { return (found = find_window(title, L"#32770")) != nullptr; })) {
             return false;
@@ -248,9 +267,11 @@ class ProgramWindow {
         if (texts != nullptr) {
             EnumChildWindows(found, collect_text, reinterpret_cast<LPARAM>(texts));
         }
-        PostMessageW(found, WM_COMMAND, yes ? IDYES : IDNO, 0);
+        PostMessageW(found, WM_COMMAND, static_cast<WPARAM>(button), 0);
         return true;
     }
+    // A dialog box of the program's with this title, or nullptr.
+    HWND window_titled(const wchar_t* title) const { return find_window(title, L"#32770"); }
 
     std::wstring text(int id) const { return text_of(control(id)); }
     std::wstring status() const { return text(control_ids::status_line); }
@@ -648,6 +669,65 @@ TEST(WindowTest, LabelsChecksAndLayoutOfOneWindow) {
 
 // Started from another folder, as from a shortcut, whose planted library the driver
 // library's own LoadLibrary of that name must not find.
+// After the send: "Save record…" shows, after the button in the Tab order; its click
+// opens the system's save dialog, and a save to a file that holds lines asks whether
+// to add to it or replace it.
+void saves_the_record_through_the_system_dialog(const ProgramWindow& program) {
+    HWND save = program.control(control_ids::save_record_button);
+    ASSERT_TRUE(wait_until([&] { return IsWindowVisible(save) != FALSE; }));
+    EXPECT_EQ(program.text(control_ids::save_record_button), L"Save record\u2026");
+    EXPECT_EQ(GetNextDlgTabItem(program.window(), program.control(control_ids::set_button), FALSE),
+              save);
+    static int saves = 0;
+    const auto file = files_of_this_process() / ("record-" + std::to_string(++saves) + ".csv");
+    std::filesystem::remove(file);
+    const auto save_to = [&] {
+        PostMessageW(save, BM_CLICK, 0, 0);
+        HWND dialog = nullptr;
+        if (!wait_until(
+                [&] { return (dialog = program.window_titled(L"Save record")) != nullptr; })) {
+            return false;
+        }
+        // The name field: the combo box of the Explorer-style dialog, or its edit field.
+        for (const int id : {0x47c, 0x480}) {
+            if (HWND name = GetDlgItem(dialog, id)) {
+                SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.wstring().c_str()));
+            }
+        }
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        return wait_until([dialog] { return IsWindow(dialog) == FALSE; });
+    };
+    ASSERT_TRUE(save_to());
+    ASSERT_TRUE(wait_until([&] { return program.status().rfind(L"Record saved to ", 0) == 0; }))
+        << std::string(utf8_from_wide(program.status()));
+    const std::string once = read_file(file);
+    EXPECT_EQ(once.rfind("time,device,printer,serial number,IP address,netmask,gateway,SSID,"
+                         "result,reason,network\r\n",
+                         0),
+              0u)
+        << once;
+    EXPECT_NE(once.find(",192.168.1.100,255.255.255.0,192.168.1.1,\"Caf\xC3\xA9 \"\"N\"\", 2\","
+                        "sent,,"),
+              std::string::npos)
+        << once;
+    EXPECT_EQ(once.find("hunter2secret"), std::string::npos) << once;
+
+    // Again: asked; "Add to the end" (the question's first button) adds the row without a
+    // header, and then Replace leaves one header and one row. Each waits for the file to
+    // change as it must.
+    const std::string twice = once + once.substr(once.find("\r\n") + 2);
+    ASSERT_TRUE(save_to());
+    std::vector<std::wstring> texts;
+    ASSERT_TRUE(program.answer_question(100, L"Add to the file?", &texts));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Add to the end"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Replace"), texts.end());
+    EXPECT_TRUE(wait_until([&] { return read_file(file) == twice; })) << read_file(file);
+    ASSERT_TRUE(save_to());
+    ASSERT_TRUE(program.answer_question(101, L"Add to the file?"));
+    EXPECT_TRUE(wait_until([&] { return read_file(file) == once; })) << read_file(file);
+    std::filesystem::remove(file);
+}
+
 TEST(WindowTest, CompleteFormReachesTheDriver) {
     ProgramWindow program(Environment{{L"TAVROLINK_FAKE_LOADS", L"planted.dll"}}, nullptr,
                           working_folder_with_a_planted_library());
@@ -686,6 +766,8 @@ TEST(WindowTest, CompleteFormReachesTheDriver) {
     EXPECT_EQ(program.status().size(),
               std::wstring(L"Sent to the printer at 12:34:56 (192.168.1.100).").size());
     EXPECT_NE(program.status().find(L" (192.168.1.100)."), std::wstring::npos);
+
+    saves_the_record_through_the_system_dialog(program);
 
     const std::string output = program.close_and_read_output();
     EXPECT_NE(output.find("WLAN WPA \"********\"\r\n"), std::string::npos) << output;
@@ -735,7 +817,7 @@ TEST(WindowTest, WriteReturningZeroSaysNotSent) {
 }
 
 TEST(WindowTest, WindowAnswersWhileAWriteIsHeldAndClosesAfterIt) {
-    const auto hold = shared_library::executable_directory() / "hold-write";
+    const auto hold = files_of_this_process() / "hold-write";
     std::ofstream{hold};
     ProgramWindow program(Environment{{L"TAVROLINK_FAKE_HOLD", hold.wstring()}});
     ASSERT_NE(program.window(), nullptr);
@@ -767,6 +849,109 @@ TEST(WindowTest, WindowAnswersWhileAWriteIsHeldAndClosesAfterIt) {
     const std::string log = program.driver_log();
     EXPECT_NE(log.find("\nuniWrite handle="), std::string::npos) << log;
     EXPECT_NE(log.find("\nuniClose handle="), std::string::npos) << log;
+}
+
+// The live-region events a program raises, heard as a screen reader hears them: by an
+// out-of-context hook, whose calls come while this thread takes its messages.
+class LiveRegionEvents {
+  public:
+    explicit LiveRegionEvents(DWORD process) {
+        instance = this;
+        hook = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED,
+                               nullptr, heard, process, 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ~LiveRegionEvents() {
+        if (hook != nullptr) {
+            UnhookWinEvent(hook);
+        }
+        instance = nullptr;
+    }
+    LiveRegionEvents(const LiveRegionEvents&) = delete;
+    LiveRegionEvents& operator=(const LiveRegionEvents&) = delete;
+
+    bool hooked() const { return hook != nullptr; }
+    // Takes this thread's messages until `count` events for `control` have come.
+    bool wait_for(HWND control, std::size_t count) {
+        return wait_until([&] {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageW(&message);
+            }
+            return heard_for(control) >= count;
+        });
+    }
+    std::size_t heard_for(HWND control) const {
+        return static_cast<std::size_t>(std::count(controls.begin(), controls.end(), control));
+    }
+
+  private:
+    static void CALLBACK heard(HWINEVENTHOOK, DWORD event, HWND control, LONG object, LONG child,
+                               DWORD, DWORD) {
+        if (instance != nullptr && event == EVENT_OBJECT_LIVEREGIONCHANGED &&
+            object == OBJID_CLIENT && child == CHILDID_SELF) {
+            instance->controls.push_back(control);
+        }
+    }
+
+    static inline LiveRegionEvents* instance = nullptr;
+    HWINEVENTHOOK hook = nullptr;
+    std::vector<HWND> controls;
+};
+
+// Set Wi-Fi pressed with Space: the disabled button keeps no focus, and the window holds
+// it while the send runs, so that a key typed then lands in no field; once the send has
+// ended the focus is back on the button. The line, a live region, raises an
+// event for "Sending…" and one for the outcome, for screen readers that are elsewhere.
+TEST(WindowTest, AKeyboardClickKeepsTheFocusOutOfTheFieldsAndAnnouncesTheOutcome) {
+    const auto hold = shared_library::executable_directory() / "hold-keyboard-write";
+    std::ofstream{hold};
+    ProgramWindow program(Environment{{L"TAVROLINK_FAKE_HOLD", hold.wstring()}});
+    ASSERT_NE(program.window(), nullptr);
+    LiveRegionEvents live(program.process_id());
+    ASSERT_TRUE(live.hooked());
+    program.set_text(control_ids::ssid_entry, L"Net");
+    program.set_text(control_ids::password_entry, L"secret99");
+    SetForegroundWindow(program.window());
+    ASSERT_TRUE(wait_until([&] { return program.has_focus(control_ids::ip_entry); }, 5s));
+    for (const int id :
+         {control_ids::netmask_entry, control_ids::gateway_entry, control_ids::ssid_entry,
+          control_ids::password_entry, control_ids::show_password, control_ids::printer_box,
+          control_ids::set_button}) {
+        PostMessageW(program.focused(), WM_KEYDOWN, VK_TAB, 1);
+        ASSERT_TRUE(wait_until([&] { return program.has_focus(id); }, 5s))
+            << "focus did not reach control " << id;
+    }
+    const int entries[] = {control_ids::ip_entry, control_ids::netmask_entry,
+                           control_ids::gateway_entry, control_ids::ssid_entry,
+                           control_ids::password_entry};
+    std::vector<std::wstring> before;
+    for (const int id : entries) {
+        before.push_back(program.text(id));
+    }
+    const HWND status_line = program.control(control_ids::status_line);
+
+    program.press_key(VK_SPACE);
+    ASSERT_TRUE(wait_until([&] { return program.status() == L"Sending…"; }));
+    ASSERT_TRUE(wait_until([&] {
+        return program.driver_log().find("\nuniWrite held\n") != std::string::npos;
+    })) << program.driver_log();
+    EXPECT_FALSE(IsWindowEnabled(program.control(control_ids::set_button)));
+    EXPECT_TRUE(wait_until([&] { return program.focused() == program.window(); }, 5s));
+    // The keys a technician types on with reach the control that has the focus.
+    SendMessageW(program.focused(), WM_CHAR, L'7', 1);
+    SendMessageW(program.focused(), WM_CHAR, L'\b', 1);
+    EXPECT_TRUE(live.wait_for(status_line, 1));
+
+    std::filesystem::remove(hold);
+    ASSERT_TRUE(program.wait_until_sent());
+    EXPECT_EQ(program.status().rfind(L"Sent to the printer at ", 0), 0u);
+    EXPECT_TRUE(wait_until([&] { return program.has_focus(control_ids::set_button); }, 5s));
+    SendMessageW(program.focused(), WM_CHAR, L'8', 1);
+    for (std::size_t index = 0; index < before.size(); ++index) {
+        EXPECT_EQ(program.text(entries[index]), before[index]) << "control " << entries[index];
+    }
+    EXPECT_TRUE(live.wait_for(status_line, 2));
+    EXPECT_EQ(live.heard_for(status_line), 2u);
 }
 
 // The lines of the driver's log that begin with one of its functions' names.
@@ -1127,64 +1312,107 @@ struct ConsoleRun {
     std::string driver_log;
 };
 
-// The program in `folder_name` (a folder beside this test's), or in this test's own.
+// The console program started with a passphrase through a pipe on standard input; its
+// end is waited for by `finish`. The program in `folder_name` (a folder beside this
+// test's), or in this test's own.
+class ConsoleProgram {
+  public:
+    ConsoleProgram(const std::wstring& arguments, const std::string& input,
+                   const Environment& environment = {},
+                   const std::filesystem::path& working_folder = {},
+                   const char* folder_name = nullptr) {
+        static int runs = 0;
+        const int run = ++runs;
+        const auto folder =
+            folder_name == nullptr
+                ? shared_library::executable_directory()
+                : shared_library::executable_directory().parent_path() / folder_name;
+        log_ = files_of_this_process() / ("console-calls-" + std::to_string(run) + ".log");
+        out_ = files_of_this_process() / ("console-output-" + std::to_string(run) + ".txt");
+        std::filesystem::remove(log_);
+        SetEnvironmentVariableW(L"TAVROLINK_FAKE_LOG", log_.wstring().c_str());
+        for (const auto& [name, value] : environment) {
+            SetEnvironmentVariableW(name.c_str(), value.c_str());
+        }
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE output = CreateFileW(out_.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                    &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE read_end = nullptr;
+        HANDLE write_end = nullptr;
+        CreatePipe(&read_end, &write_end, &inherit, 0);
+        SetHandleInformation(write_end, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = read_end;
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+        std::wstring command =
+            L"\"" + (folder / L"wifi-setting-tool.com").wstring() + L"\" " + arguments;
+        const BOOL started = CreateProcessW(
+            nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+            (working_folder.empty() ? folder : working_folder).c_str(), &startup, &process_);
+        CloseHandle(read_end);
+        CloseHandle(output);
+        for (const auto& [name, value] : environment) {
+            SetEnvironmentVariableW(name.c_str(), nullptr);
+        }
+        if (!started) {
+            ADD_FAILURE() << "cannot start the console program: error " << GetLastError();
+            process_ = {};
+            CloseHandle(write_end);
+            return;
+        }
+        DWORD written = 0;
+        WriteFile(write_end, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+        CloseHandle(write_end);
+    }
+    ~ConsoleProgram() {
+        if (process_.hProcess != nullptr) {
+            TerminateProcess(process_.hProcess, 1);
+            close();
+        }
+    }
+    ConsoleProgram(const ConsoleProgram&) = delete;
+    ConsoleProgram& operator=(const ConsoleProgram&) = delete;
+
+    bool running() const {
+        return process_.hProcess != nullptr &&
+               WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+    }
+    std::string driver_log() const { return read_file(log_); }
+
+    ConsoleRun finish() {
+        ConsoleRun result;
+        if (process_.hProcess == nullptr) {
+            return result;
+        }
+        EXPECT_EQ(WaitForSingleObject(process_.hProcess, scaled_milliseconds(30000)),
+                  WAIT_OBJECT_0);
+        GetExitCodeProcess(process_.hProcess, &result.exit_code);
+        close();
+        result.output = read_file(out_);
+        result.driver_log = read_file(log_);
+        return result;
+    }
+
+  private:
+    void close() {
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+        process_ = {};
+    }
+
+    std::filesystem::path log_;
+    std::filesystem::path out_;
+    PROCESS_INFORMATION process_{};
+};
+
 ConsoleRun run_console_program(const std::wstring& arguments, const std::string& input,
                                const Environment& environment = {},
                                const std::filesystem::path& working_folder = {},
                                const char* folder_name = nullptr) {
-    static int runs = 0;
-    const std::string run = std::to_string(++runs);
-    const auto folder = folder_name == nullptr
-                            ? shared_library::executable_directory()
-                            : shared_library::executable_directory().parent_path() / folder_name;
-    const auto log = folder / ("console-calls-" + run + ".log");
-    const auto out = folder / ("console-output-" + run + ".txt");
-    // An earlier run of this test left its calls there.
-    std::filesystem::remove(log);
-    SetEnvironmentVariableW(L"TAVROLINK_FAKE_LOG", log.wstring().c_str());
-    for (const auto& [name, value] : environment) {
-        SetEnvironmentVariableW(name.c_str(), value.c_str());
-    }
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE output = CreateFileW(out.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    HANDLE read_end = nullptr;
-    HANDLE write_end = nullptr;
-    CreatePipe(&read_end, &write_end, &inherit, 0);
-    SetHandleInformation(write_end, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = read_end;
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-    std::wstring command =
-        L"\"" + (folder / L"wifi-setting-tool.com").wstring() + L"\" " + arguments;
-    PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(
-        nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-        (working_folder.empty() ? folder : working_folder).c_str(), &startup, &process);
-    CloseHandle(read_end);
-    CloseHandle(output);
-    for (const auto& [name, value] : environment) {
-        SetEnvironmentVariableW(name.c_str(), nullptr);
-    }
-    ConsoleRun result;
-    if (!started) {
-        ADD_FAILURE() << "cannot start the console program: error " << GetLastError();
-        CloseHandle(write_end);
-        return result;
-    }
-    DWORD written = 0;
-    WriteFile(write_end, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
-    CloseHandle(write_end);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, scaled_milliseconds(30000)), WAIT_OBJECT_0);
-    GetExitCodeProcess(process.hProcess, &result.exit_code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    result.output = read_file(out);
-    result.driver_log = read_file(log);
-    return result;
+    return ConsoleProgram(arguments, input, environment, working_folder, folder_name).finish();
 }
 
 TEST(ConsoleProgramTest, PipedPassphraseReachesTheDriver) {
@@ -1209,6 +1437,35 @@ TEST(ConsoleProgramTest, PipedPassphraseReachesTheDriver) {
     EXPECT_NE(sent.output.find("Send succeed\nUSB: Sent to the printer at "), std::string::npos)
         << sent.output;
     EXPECT_EQ(sent.output.find("secret99"), std::string::npos);
+
+    // --record: the file opened with the system's own calls, by a path outside the ANSI
+    // code page, appended with one header for two runs; a folder refused before any send.
+    const auto folder = files_of_this_process() / L"record-\u738b\u4f1f";
+    std::filesystem::create_directories(folder);
+    const auto record = folder / L"row.csv";
+    for (const wchar_t* ip : {L"192.168.1.100", L"192.168.1.101"}) {
+        const ConsoleRun recorded =
+            run_console_program(L"--ssid Caf\u00e9 --password-stdin --ip " + std::wstring(ip) +
+                                    L" --record \"" + record.wstring() + L"\"",
+                                "secret99\r\n");
+        EXPECT_EQ(recorded.exit_code, 0u) << recorded.output;
+    }
+    const std::string rows = read_file(record);
+    EXPECT_EQ(rows.rfind("time,device,printer,serial number,IP address,", 0), 0u) << rows;
+    EXPECT_EQ(rows.find("time,", 1), std::string::npos) << rows;
+    EXPECT_NE(rows.find(",192.168.1.100,255.255.255.0,192.168.1.1,Caf\xC3\xA9,sent,,not watched: "
+                        "no --wait\r\n"),
+              std::string::npos)
+        << rows;
+    EXPECT_NE(rows.find(",192.168.1.101,"), std::string::npos) << rows;
+    EXPECT_EQ(rows.find("secret99"), std::string::npos) << rows;
+    const ConsoleRun folder_refused = run_console_program(
+        L"--ssid Shop --password-stdin --record \"" + folder.wstring() + L"\"", "secret99\r\n");
+    EXPECT_EQ(folder_refused.exit_code, 2u) << folder_refused.output;
+    EXPECT_EQ(folder_refused.driver_log, "");
+    EXPECT_NE(folder_refused.output.find(": it is a folder; nothing was sent"), std::string::npos)
+        << folder_refused.output;
+    std::filesystem::remove_all(folder);
 
     const ConsoleRun refused = run_console_program(L"--ssid Shop --password-stdin", "secret99\r\n",
                                                    {{L"TAVROLINK_FAKE_WRITE_RESULT", L"0"}});
@@ -1564,23 +1821,18 @@ TEST(ConsoleWaitTest, ExitsWith0WhenThePrinterJoinsAnd3WhenItDoesNot) {
               std::string::npos)
         << silent.output;
 
-    // The printer joins once the library has closed its connection.
-    std::atomic<bool> stop{false};
-    // The second run's log, left by an earlier run of this test, must not say it yet.
-    const auto log = shared_library::executable_directory() / "console-calls-2.log";
-    std::filesystem::remove(log);
-    std::thread printer([&stop, log] {
-        while (!stop && read_file(log).find("uniClose") == std::string::npos) {
-            Sleep(5);
-        }
-        if (!stop) {
-            test_network::order("join 192.168.1.100");
-        }
-    });
-    const ConsoleRun joined =
-        run_console_program(L"--ssid Shop --password-stdin --wait 60", "secret99\r\n");
-    stop = true;
-    printer.join();
+    // The printer joins once the library has closed its connection: watched from here,
+    // not from a thread of the test's own, which qemu-i386 has been seen to fault in
+    // Wine's start of it.
+    ConsoleProgram joining(L"--ssid Shop --password-stdin --wait 60", "secret99\r\n");
+    EXPECT_TRUE(wait_until(
+        [&] {
+            return !joining.running() || joining.driver_log().find("uniClose") != std::string::npos;
+        },
+        60s))
+        << joining.driver_log();
+    test_network::order("join 192.168.1.100");
+    const ConsoleRun joined = joining.finish();
     EXPECT_EQ(joined.exit_code, 0u) << joined.output;
     EXPECT_NE(joined.output.find("\nUSB: 192.168.1.100 answers on the network ("),
               std::string::npos)

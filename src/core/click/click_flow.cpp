@@ -15,6 +15,12 @@ ClickFlow::ClickFlow(SettingsView& view, SerialNumberReader serial_number, Clock
       watch(view, std::move(now), watch_settings) {
     // A click that waited for the look at its address goes on.
     watch.on_look_for_click([this] { click(); });
+    watch.on_watch_end([this](const std::string& network) {
+        if (watched_row) {
+            record_.set_network(*watched_row, network);
+            watched_row.reset();
+        }
+    });
 }
 
 void ClickFlow::address_changed() {
@@ -35,6 +41,10 @@ void ClickFlow::set_wifi() {
     const WifiSettings settings = view.values();
     if (const char* error = form_error(settings)) {
         view.show_error(view.translate(error));
+        // Where the missing item goes, rather than wherever the box left the focus.
+        if (const std::optional<FormField> empty = first_empty_field(settings)) {
+            view.focus_field(*empty);
+        }
         return;
     }
     std::optional<PrinterEntry> printer = view.chosen_printer();
@@ -72,6 +82,9 @@ void ClickFlow::set_wifi() {
     const WifiCommandBlock wifi_settings = compose_wifi_block(settings);
     start_send(wifi_settings, *printer, settings.ip);
     in_flight_netmask = settings.netmask;
+    row_in_flight.netmask = settings.netmask;
+    row_in_flight.gateway = settings.gateway;
+    row_in_flight.ssid = settings.ssid;
     // Whatever answered before, this printer with its old settings too, cannot be told
     // from the printer joining with the new ones: the watch would say "answers" at once.
     in_flight_answered_before = *answering;
@@ -96,10 +109,19 @@ void ClickFlow::start_send(const WifiCommandBlock& message, const PrinterEntry& 
     dev = std::make_shared<Printer>();
     in_flight = {ip, printer, {}};
     in_flight_netmask.clear();
+    row_in_flight = {};
+    row_in_flight.device = printer.choice.kind == PrinterChoice::Kind::serial
+                               ? printer.choice.name
+                               : device_option_value(printer).value_or("");
+    row_in_flight.name = printer.label;
+    row_in_flight.serial_number = printer.serial_number;
+    row_in_flight.ip = ip;
     in_flight_answered_before = false;
     sending = true;
     send_started = now();
     seconds_shown = 0;
+    // Before the button is disabled, which would pass the focus on to a field.
+    view.hold_focus_during_send();
     view.show_busy(true);
     view.show_status(view.translate(form_texts::sending));
     view.schedule_tick(long_send);
@@ -149,10 +171,24 @@ void ClickFlow::send_finished(const SendOutcome& outcome) {
         sent.remember(in_flight);
     }
     const std::string status = status_text(outcome, in_flight.ip, translator());
-    view.show_status(status);
     view.show_busy(false);
+    view.return_focus_to_button();
+    // Announced last, so that a screen reader's word on the button's focus does not
+    // cut the outcome short.
+    view.show_status(status);
+    SendRecordRow row = row_in_flight;
+    row.time = record_time(outcome.finished);
+    row.result = outcome.sent ? record_words::sent : record_words::not_sent;
+    row.reason = outcome.sent ? std::string() : english(outcome.reason);
+    row.network =
+        outcome.sent ? record_words::not_watched_window_closed : record_words::not_watched_not_sent;
+    const std::size_t index = record_.add(std::move(row));
     if (outcome.sent && !close_requested) {
-        watch.send_done(status, in_flight.ip, in_flight_netmask, in_flight_answered_before);
+        record_.set_network(index, watch.send_done(status, in_flight.ip, in_flight_netmask,
+                                                   in_flight_answered_before));
+        if (watch.is_watching()) {
+            watched_row = index;
+        }
     }
     // While the question is showing, its answer decides.
     if (close_requested && !asking_to_close) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "click/send_record.hpp"
 #include "click/sent_addresses.hpp"
 #include "click/settings_view.hpp"
 #include "click/window_watch.hpp"
@@ -68,6 +69,9 @@ class ClickFlow {
     bool may_close();
 
     bool is_sending() const { return sending; }
+    // Every send of the session, one row each, its watch's outcome filled in when it
+    // comes; kept in memory only, for the window's "Save record…".
+    const SendRecord& record() const { return record_; }
     bool is_watching() const { return watch.is_watching(); }
 
   private:
@@ -107,4 +111,9 @@ class ClickFlow {
     // address before it.
     std::string in_flight_netmask;
     bool in_flight_answered_before = false;
+    SendRecord record_;
+    // The running send's row, without its time and outcome.
+    SendRecordRow row_in_flight;
+    // The row whose watch runs.
+    std::optional<std::size_t> watched_row;
 };

@@ -41,6 +41,16 @@ class SettingsView {
 
     // While a send runs: the button disabled and the pointer busy.
     virtual void show_busy(bool busy) = 0;
+    // The keyboard focus during a send: the disabled button takes none, and left to
+    // the toolkit it would pass to the next field, where the next key typed replaces
+    // the text. Held out of the fields instead (by the status line, or where that
+    // would have screen readers read out each second of the count, by the window
+    // itself); given back to the button once the send has ended, unless the operator
+    // has moved it meanwhile.
+    virtual void hold_focus_during_send() = 0;
+    virtual void return_focus_to_button() = 0;
+    // Shows `text` in the status line and announces it to screen readers, wherever the
+    // focus is.
     virtual void show_status(const std::string& text) = 0;
     // Runs `cycle` off the UI thread; once it has returned, the window hands its
     // outcome to ClickFlow::send_finished on the UI thread.

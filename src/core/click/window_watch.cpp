@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "click/send_record.hpp"
+
 WindowWatch::WindowWatch(SettingsView& view, Clock now, WatchSettings settings)
     : view(view), now(std::move(now)), settings(settings) {}
 
@@ -74,12 +76,15 @@ void WindowWatch::start_pre_look() {
                     });
 }
 
-void WindowWatch::send_done(const std::string& line, const std::string& ip,
-                            const std::string& netmask, bool answered_before) {
+std::string WindowWatch::send_done(const std::string& line, const std::string& ip,
+                                   const std::string& netmask, bool answered_before) {
     cancel();
     const std::optional<PrinterNetwork> target = printer_network(ip, netmask);
-    if (!settings.looks || !target) {
-        return;
+    if (!settings.looks) {
+        return record_words::not_watched_window_off;
+    }
+    if (!target) {
+        return record_words::not_watched_no_address;
     }
     sent_line = line;
     watched = *target;
@@ -88,6 +93,7 @@ void WindowWatch::send_done(const std::string& line, const std::string& ip,
                 : PrinterWatch(target->shown_address(), target->name(), now(), settings.limit);
     show_watch(true);
     start_watch_look();
+    return network_outcome(*watch);
 }
 
 void WindowWatch::cancel() {
@@ -96,7 +102,10 @@ void WindowWatch::cancel() {
             // No count that has stopped moving: the send's own line stays.
             view.show_progress(sent_line);
         }
-        watch->cancel();
+        if (watch->is_watching()) {
+            watch->cancel();
+            report_end();
+        }
         watch.reset();
     }
     ++watch_generation;
@@ -118,6 +127,7 @@ void WindowWatch::start_watch_look() {
                         // While it waits, the line changes with each second's tick.
                         if (!watch->is_watching()) {
                             show_watch(true);
+                            report_end();
                         }
                         schedule_next();
                     });
@@ -135,6 +145,7 @@ void WindowWatch::tick() {
             start_watch_look();
         } else if (!watch->is_watching()) {
             show_watch(true);
+            report_end();
         }
     }
     schedule_next();
@@ -148,6 +159,12 @@ void WindowWatch::show_watch(bool announce) {
         view.show_status(text);
     } else {
         view.show_progress(text);
+    }
+}
+
+void WindowWatch::report_end() {
+    if (watch_ended) {
+        watch_ended(network_outcome(*watch));
     }
 }
 

@@ -33,6 +33,10 @@ class WindowWatch {
 
     // Called when a look a click waited for has come back.
     void on_look_for_click(std::function<void()> go_on) { look_for_click_done = std::move(go_on); }
+    // Called with the record's network field ("answered 8") when a watch ends.
+    void on_watch_end(std::function<void(const std::string&)> ended) {
+        watch_ended = std::move(ended);
+    }
 
     // The IP or netmask entry changed.
     void form_changed(const std::string& ip, const std::string& netmask);
@@ -41,9 +45,10 @@ class WindowWatch {
     // goes on when it comes (on_look_for_click), after at most the look's bound.
     std::optional<bool> answers_before_send(const std::string& ip, const std::string& netmask);
     // A send the driver reported done, whose status line is `sent_line`: the watch
-    // starts, or the line says why there is none.
-    void send_done(const std::string& sent_line, const std::string& ip, const std::string& netmask,
-                   bool answered_before);
+    // starts, or the line says why there is none. Returns the record's network field
+    // for the send as it stands now ("watching", or why there is no watch).
+    std::string send_done(const std::string& sent_line, const std::string& ip,
+                          const std::string& netmask, bool answered_before);
     // A new click: the watch ends at once, leaving the send's line in the status line;
     // its look still running is forgotten.
     void cancel();
@@ -67,11 +72,14 @@ class WindowWatch {
     void start_watch_look();
     void show_watch(bool announce);
     void schedule_next();
+    // The watch is over: its outcome goes to the record.
+    void report_end();
 
     SettingsView& view;
     Clock now;
     WatchSettings settings;
     std::function<void()> look_for_click_done;
+    std::function<void(const std::string&)> watch_ended;
     // The address the form holds, as it was last looked at or is to be.
     std::optional<PreLook> pre_look;
     bool click_waiting = false;

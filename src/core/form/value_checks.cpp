@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "form/form_texts.hpp"
 #include "form/ipv4.hpp"
@@ -257,4 +258,20 @@ std::string send_anyway_question(const std::vector<ValueProblem>& problems,
         text += shown(problem.message, translate) + "\n";
     }
     return text + "\n" + translate(form_texts::send_anyway);
+}
+
+std::optional<FormField> first_empty_field(const WifiSettings& settings) {
+    const std::pair<FormField, const std::string*> fields[] = {
+        {FormField::ip, &settings.ip},
+        {FormField::netmask, &settings.netmask},
+        {FormField::gateway, &settings.gateway},
+        {FormField::ssid, &settings.ssid},
+        {FormField::password, &settings.password},
+    };
+    for (const auto& [field, value] : fields) {
+        if (value->empty()) {
+            return field;
+        }
+    }
+    return std::nullopt;
 }

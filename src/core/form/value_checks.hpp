@@ -6,6 +6,7 @@
 // ('192.168.1.100 '), so that a blank at its ends shows; the passphrase never.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct ValueProblem {
 // Every problem, in the form's order of fields. Meant for values that passed the
 // refusals (none empty, no control characters).
 std::vector<ValueProblem> check_values(const WifiSettings& settings);
+
+// The first field in the form's order that holds nothing, where the operator is put
+// after the box that asks for every item; nullopt when none is empty.
+std::optional<FormField> first_empty_field(const WifiSettings& settings);
 
 // Adds a problem after those of its field and the fields before it, keeping the
 // form's order.

@@ -54,8 +54,12 @@ class PrinterWatch {
 
     State state() const { return state_; }
     bool is_watching() const { return state_ == State::watching; }
+    // Made with from_outside: this computer has no address in the printer's network.
+    bool is_outside() const { return outside; }
     bool is_looking() const { return looking; }
     std::chrono::seconds limit() const { return limit_; }
+    // How long after the send the device answered; meaningful once answered.
+    Clock::duration answered_after() const { return answered_at - sent; }
 
     // True when a look is to start now: watching, none running, its second has come
     // and the limit has not passed.

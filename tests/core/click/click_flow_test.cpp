@@ -46,6 +46,8 @@ class ScriptedWindow : public SettingsView {
     std::vector<std::string> focus;
     std::vector<std::string> statuses;
     std::optional<bool> busy;
+    // The busy state, the focus during a send and the announcements, in their order.
+    std::vector<std::string> steps;
     std::function<SendOutcome()> running_cycle;
     int closes = 0;
     // The delays of the ticks asked for, in order.
@@ -81,8 +83,16 @@ class ScriptedWindow : public SettingsView {
         focus.push_back(names[static_cast<int>(field)]);
     }
     void focus_printer_row() override { focus.push_back("printer"); }
-    void show_busy(bool shown) override { busy = shown; }
-    void show_status(const std::string& text) override { statuses.push_back(text); }
+    void show_busy(bool shown) override {
+        busy = shown;
+        steps.push_back(shown ? "busy" : "not busy");
+    }
+    void hold_focus_during_send() override { steps.push_back("focus held"); }
+    void return_focus_to_button() override { steps.push_back("focus back to the button"); }
+    void show_status(const std::string& text) override {
+        statuses.push_back(text);
+        steps.push_back("announce " + text);
+    }
     void start_send(std::function<SendOutcome()> cycle) override {
         if (running_cycle) {
             throw std::logic_error("a second send started while one runs");
@@ -182,10 +192,52 @@ TEST_F(ClickFlowTest, ACompleteFormIsSentToTheChosenPrinter) {
     EXPECT_TRUE(window.questions.empty());
 }
 
+// The focus leaves the button before it is disabled, so that the toolkit passes it to
+// no field, and comes back once it is enabled; the outcome is announced after that,
+// so that the word on the button's focus does not cut it short. Every outcome alike.
+TEST_F(ClickFlowTest, TheStatusLineHoldsTheFocusDuringASendAndTheOutcomeIsAnnouncedLast) {
+    struct Case {
+        const char* name;
+        int open_result;
+        int write_result;
+        const char* outcome_start;
+    };
+    const Case cases[] = {
+        {"sent", 7, 1, "Sent to the printer at "},
+        {"the write refused", 7, 0, "Not sent: "},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        driver.reset_with_write_result(each.open_result, each.write_result);
+        ScriptedWindow window;
+        ClickFlow flow(window, serial_number_now, std::chrono::steady_clock::now,
+                       WatchSettings{false});
+        flow.click();
+        EXPECT_EQ(window.steps,
+                  (std::vector<std::string>{"focus held", "busy",
+                                            std::string("announce ") + form_texts::sending}));
+        window.steps.clear();
+        window.finish_send(flow);
+        ASSERT_EQ(window.steps.size(), 3u);
+        EXPECT_EQ(window.steps[0], "not busy");
+        EXPECT_EQ(window.steps[1], "focus back to the button");
+        EXPECT_EQ(window.steps[2].rfind(std::string("announce ") + each.outcome_start, 0), 0u)
+            << window.steps[2];
+        // No field was given the focus on the way.
+        EXPECT_TRUE(window.focus.empty());
+    }
+}
+
 TEST_F(ClickFlowTest, AnEmptyFieldShowsTheErrorBoxAndSendsNothing) {
-    for (std::string WifiSettings::*field :
-         {&WifiSettings::ip, &WifiSettings::netmask, &WifiSettings::gateway, &WifiSettings::ssid,
-          &WifiSettings::password}) {
+    const std::pair<std::string WifiSettings::*, const char*> fields[] = {
+        {&WifiSettings::ip, "ip"},
+        {&WifiSettings::netmask, "netmask"},
+        {&WifiSettings::gateway, "gateway"},
+        {&WifiSettings::ssid, "ssid"},
+        {&WifiSettings::password, "password"},
+    };
+    for (const auto& [field, name] : fields) {
+        SCOPED_TRACE(name);
         ScriptedWindow window;
         ClickFlow flow(window, serial_number_now, std::chrono::steady_clock::now,
                        WatchSettings{false});
@@ -193,9 +245,18 @@ TEST_F(ClickFlowTest, AnEmptyFieldShowsTheErrorBoxAndSendsNothing) {
         flow.click();
         EXPECT_EQ(window.errors, std::vector<std::string>{form_texts::incomplete_error});
         EXPECT_FALSE(window.send_started());
-        EXPECT_TRUE(window.focus.empty());
+        // The box gone, the operator is put in the empty field.
+        EXPECT_EQ(window.focus, std::vector<std::string>{name});
         EXPECT_TRUE(window.statuses.empty());
+        EXPECT_TRUE(window.steps.empty());
     }
+    // Of several empty fields, the first in the form's order.
+    ScriptedWindow window;
+    ClickFlow flow(window, serial_number_now, std::chrono::steady_clock::now, WatchSettings{false});
+    window.form.password = "";
+    window.form.netmask = "";
+    flow.click();
+    EXPECT_EQ(window.focus, std::vector<std::string>{"netmask"});
 }
 
 TEST_F(ClickFlowTest, AControlCharacterShowsItsErrorBox) {
@@ -890,6 +951,80 @@ TEST_F(WatchFlowTest, ASendNotDoneIsNotWatched) {
     EXPECT_TRUE(window.looks.empty());
     EXPECT_FALSE(flow.is_watching());
     EXPECT_EQ(last(window.statuses).rfind("Not sent: ", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Each send's row in the session's record: the printer, the values but the
+// passphrase, the outcome, and the watch's end once it comes.
+TEST_F(WatchFlowTest, TheRecordKeepsEverySendAndEachWatchEndsItsRow) {
+    window.printer = PrinterEntry{"Serial: ttyUSB0", PrinterChoice::serial("ttyUSB0", 19200), {}};
+    EXPECT_TRUE(flow.record().empty());
+    settle_and_look(LookResult::silent);
+    send();
+    ASSERT_EQ(flow.record().rows().size(), 1u);
+    const SendRecordRow first = flow.record().rows()[0];
+    EXPECT_EQ(first.device, "ttyUSB0");
+    EXPECT_EQ(first.name, "Serial: ttyUSB0");
+    EXPECT_EQ(first.ip, "192.168.1.100");
+    EXPECT_EQ(first.netmask, "255.255.255.0");
+    EXPECT_EQ(first.gateway, "192.168.1.1");
+    EXPECT_EQ(first.ssid, "Office");
+    EXPECT_EQ(first.result, "sent");
+    EXPECT_EQ(first.reason, "");
+    EXPECT_EQ(first.network, "watching");
+    EXPECT_EQ(flow.record().csv(true).find(window.form.password), std::string::npos);
+    // A serial port's adapter is not the printer: no serial number.
+    EXPECT_EQ(first.serial_number, "");
+
+    window.now += std::chrono::seconds(2);
+    window.answer_look(LookResult::answered);
+    EXPECT_EQ(flow.record().rows()[0].network, "answered 2");
+
+    // A send that fails is not watched; a new send ends the watch before it.
+    window.form.ip = "192.168.1.101";
+    settle_and_look(LookResult::silent);
+    send();
+    ASSERT_TRUE(flow.is_watching());
+    // The next address is looked at while the watch's look at .101 runs.
+    window.form.ip = "192.168.1.102";
+    flow.address_changed();
+    ASSERT_TRUE(window.wake(flow));
+    ASSERT_EQ(window.looks.size(), 2u);
+    window.answer_look(LookResult::silent, 1);
+    driver.reset_with_write_result(7, 0);
+    send();
+    ASSERT_EQ(flow.record().rows().size(), 3u);
+    EXPECT_EQ(flow.record().rows()[1].network,
+              "not watched: the watch ended before the printer answered");
+    EXPECT_EQ(flow.record().rows()[2].result, "not sent");
+    EXPECT_EQ(flow.record().rows()[2].reason,
+              "the printer did not take the settings (is it connected and switched on?)");
+    EXPECT_EQ(flow.record().rows()[2].network, "not watched: not sent");
+    EXPECT_EQ(flow.record().rows()[0].network, "answered 2");
+}
+
+TEST_F(WatchFlowTest, ARowWhoseWatchGivesUpSaysNoAnswer) {
+    settle_and_look(LookResult::silent);
+    send();
+    while (flow.is_watching()) {
+        if (!window.looks.empty()) {
+            window.answer_look(LookResult::silent);
+        }
+        ASSERT_TRUE(window.wake(flow));
+    }
+    ASSERT_EQ(flow.record().rows().size(), 1u);
+    EXPECT_EQ(flow.record().rows()[0].network, "no answer");
+}
+
+TEST_F(ClickFlowTest, WithoutLooksTheRecordSaysTheWindowDoesNotLook) {
+    flow.click();
+    window.finish_send(flow);
+    ASSERT_EQ(flow.record().rows().size(), 1u);
+    EXPECT_EQ(flow.record().rows()[0].network, "not watched: the window does not look");
+    EXPECT_EQ(flow.record().rows()[0].device, "");
 }
 
 }  // namespace
