@@ -44,7 +44,7 @@
         <translation>各项不得包含换行符或控制字符！</translation>
     </message>
     <message>
-        <source>Items must not contain broken characters (text that is no valid Unicode)!</source>
+        <source>Items must not contain broken characters (text that is not valid Unicode)!</source>
         <translation>各项不得包含损坏的字符（不是有效 Unicode 的文本）！</translation>
     </message>
     <message>
@@ -120,48 +120,72 @@
         <translation>串口：%1</translation>
     </message>
     <message>
-        <source>IP: %1 was sent to %2 at %3; two printers with one address cannot both be reached.</source>
-        <translation>IP 地址：%1 已于 %3 发送到 %2；两台打印机使用同一地址时无法同时访问。</translation>
+        <source>IP: &apos;%1&apos; was sent to %2 at %3; two printers with one address cannot both be reached.</source>
+        <translation>IP 地址：“%1”已于 %3 发送到 %2；两台打印机使用同一地址时无法同时访问。</translation>
     </message>
     <message>
-        <source>IP: %1 is not an IPv4 address (four numbers from 0 to 255).</source>
-        <translation>IP 地址：%1 不是 IPv4 地址（应为四个 0 到 255 之间的数字）。</translation>
+        <source>IP: &apos;%1&apos; is not an IPv4 address (four numbers from 0 to 255).</source>
+        <translation>IP 地址：“%1”不是 IPv4 地址（应为四个 0 到 255 之间的数字）。</translation>
     </message>
     <message>
-        <source>IP: %1 is the address of the network %2 itself, not of a device in it.</source>
-        <translation>IP 地址：%1 是网络 %2 本身的地址，而不是其中某台设备的地址。</translation>
+        <source>IP: &apos;%1&apos; is the address of the network %2 itself, not of a device in it.</source>
+        <translation>IP 地址：“%1”是网络 %2 本身的地址，而不是其中某台设备的地址。</translation>
     </message>
     <message>
-        <source>IP: %1 is the broadcast address of the network %2, not of a device in it.</source>
-        <translation>IP 地址：%1 是网络 %2 的广播地址，而不是其中某台设备的地址。</translation>
+        <source>IP: &apos;%1&apos; is the broadcast address of the network %2, not of a device in it.</source>
+        <translation>IP 地址：“%1”是网络 %2 的广播地址，而不是其中某台设备的地址。</translation>
     </message>
     <message>
-        <source>Netmask: %1 is not an IPv4 address (four numbers from 0 to 255).</source>
-        <translation>子网掩码：%1 不是 IPv4 地址（应为四个 0 到 255 之间的数字）。</translation>
+        <source>Netmask: &apos;%1&apos; is not an IPv4 address (four numbers from 0 to 255).</source>
+        <translation>子网掩码：“%1”不是 IPv4 地址（应为四个 0 到 255 之间的数字）。</translation>
     </message>
     <message>
         <source>Netmask: 0.0.0.0 leaves no network at all.</source>
         <translation>子网掩码：0.0.0.0 不构成任何网络。</translation>
     </message>
     <message>
-        <source>Netmask: %1 is not a netmask (its bits must be ones, then zeros).</source>
-        <translation>子网掩码：%1 不是有效的子网掩码（其二进制位必须先全为 1，后全为 0）。</translation>
+        <source>Netmask: &apos;%1&apos; is not a netmask (its bits must be ones, then zeros).</source>
+        <translation>子网掩码：“%1”不是有效的子网掩码（其二进制位必须先全为 1，后全为 0）。</translation>
     </message>
     <message>
-        <source>Gateway: %1 is not an IPv4 address (four numbers from 0 to 255).</source>
-        <translation>网关：%1 不是 IPv4 地址（应为四个 0 到 255 之间的数字）。</translation>
+        <source>Gateway: &apos;%1&apos; is not an IPv4 address (four numbers from 0 to 255).</source>
+        <translation>网关：“%1”不是 IPv4 地址（应为四个 0 到 255 之间的数字）。</translation>
     </message>
     <message>
-        <source>Gateway: %1 is the printer&apos;s own address.</source>
-        <translation>网关：%1 是打印机自己的地址。</translation>
+        <source>Gateway: &apos;%1&apos; is the printer&apos;s own address.</source>
+        <translation>网关：“%1”是打印机自己的地址。</translation>
     </message>
     <message>
-        <source>Gateway: %1 is not in the printer&apos;s network %2.</source>
-        <translation>网关：%1 不在打印机所在的网络 %2 中。</translation>
+        <source>Gateway: &apos;%1&apos; is not in the printer&apos;s network %2.</source>
+        <translation>网关：“%1”不在打印机所在的网络 %2 中。</translation>
     </message>
     <message>
         <source>SSID: %1 bytes; a network name has at most 32 bytes.</source>
         <translation>SSID：%1 字节；网络名称最多 32 字节。</translation>
+    </message>
+    <message>
+        <source>SSID: &apos;%1&apos; starts with a blank, which becomes part of the network name.</source>
+        <translation>SSID：“%1”以空格开头，空格会成为网络名称的一部分。</translation>
+    </message>
+    <message>
+        <source>SSID: &apos;%1&apos; ends with a blank, which becomes part of the network name.</source>
+        <translation>SSID：“%1”以空格结尾，空格会成为网络名称的一部分。</translation>
+    </message>
+    <message>
+        <source>SSID: &apos;%1&apos; starts and ends with a blank, which become part of the network name.</source>
+        <translation>SSID：“%1”的开头和结尾都有空格，空格会成为网络名称的一部分。</translation>
+    </message>
+    <message>
+        <source>Password: the passphrase starts with a blank, which becomes part of it.</source>
+        <translation>密码：密码以空格开头，空格会成为密码的一部分。</translation>
+    </message>
+    <message>
+        <source>Password: the passphrase ends with a blank, which becomes part of it.</source>
+        <translation>密码：密码以空格结尾，空格会成为密码的一部分。</translation>
+    </message>
+    <message>
+        <source>Password: the passphrase starts and ends with a blank, which become part of it.</source>
+        <translation>密码：密码的开头和结尾都有空格，空格会成为密码的一部分。</translation>
     </message>
     <message>
         <source>Password: a WPA passphrase holds only printable ASCII characters (no letters with accents, no other scripts).</source>
@@ -172,16 +196,16 @@
         <translation>密码：WPA 密码须为 8 到 63 个字符（或恰好 64 位十六进制数字的密钥）。</translation>
     </message>
     <message>
-        <source>IP: %1 has a number with a leading zero, which some devices read as octal; write %2 if it is meant as decimal.</source>
-        <translation>IP 地址：%1 中有以 0 开头的数字，某些设备会按八进制读取；如果指的是十进制，请写作 %2。</translation>
+        <source>IP: &apos;%1&apos; has a number with a leading zero, which some devices read as octal; write %2 if it is meant as decimal.</source>
+        <translation>IP 地址：“%1”中有以 0 开头的数字，某些设备会按八进制读取；如果指的是十进制，请写作 %2。</translation>
     </message>
     <message>
-        <source>Netmask: %1 has a number with a leading zero, which some devices read as octal; write %2 if it is meant as decimal.</source>
-        <translation>子网掩码：%1 中有以 0 开头的数字，某些设备会按八进制读取；如果指的是十进制，请写作 %2。</translation>
+        <source>Netmask: &apos;%1&apos; has a number with a leading zero, which some devices read as octal; write %2 if it is meant as decimal.</source>
+        <translation>子网掩码：“%1”中有以 0 开头的数字，某些设备会按八进制读取；如果指的是十进制，请写作 %2。</translation>
     </message>
     <message>
-        <source>Gateway: %1 has a number with a leading zero, which some devices read as octal; write %2 if it is meant as decimal.</source>
-        <translation>网关：%1 中有以 0 开头的数字，某些设备会按八进制读取；如果指的是十进制，请写作 %2。</translation>
+        <source>Gateway: &apos;%1&apos; has a number with a leading zero, which some devices read as octal; write %2 if it is meant as decimal.</source>
+        <translation>网关：“%1”中有以 0 开头的数字，某些设备会按八进制读取；如果指的是十进制，请写作 %2。</translation>
     </message>
     <message>
         <source>IP: holds a double quote (&quot;), which ends the value early for the printer.</source>

@@ -10,5 +10,7 @@
 
 int wifi_setting_tool_main(int argc, char* argv[]) {
     prepare_standard_streams();
-    return leave_program(run_command_line(std::vector<std::string>(argv + 1, argv + argc)));
+    // The operator's own standard input: a passphrase typed there is asked for.
+    return leave_program(run_command_line(std::vector<std::string>(argv + 1, argv + argc),
+                                          {.more_help = {}, .asks_at_terminal = true}));
 }

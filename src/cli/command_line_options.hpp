@@ -29,6 +29,8 @@ struct CommandLineOptions {
     std::vector<std::string> devices;
     bool dry_run = false;
     bool force = false;
+    // --quiet: the result lines alone on standard output, none of the diagnostic lines.
+    bool quiet = false;
     // --wait: look at each address before the sends, and watch for the printers on the
     // network after them for this long.
     std::optional<int> wait_seconds;
@@ -50,5 +52,7 @@ struct ParsedCommandLine {
 
 inline constexpr const char* program_name = "wifi-setting-tool";
 
-// The arguments after the program's name.
-ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments);
+// The arguments after the program's name. `more_help` are further arguments that ask
+// for the help besides -h and --help: "/?" for a Windows program.
+ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments,
+                                     const std::vector<std::string>& more_help = {});

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "form/message.hpp"
+
 namespace {
 
 void report(const std::string& text) {
@@ -22,7 +24,7 @@ bool CommandLineRecord::open() {
         error = file->write(record_header());
     }
     if (!error.empty()) {
-        report("cannot write the record to " + *options.record_file + ": " + error +
+        report("cannot write the record to " + in_quotes(*options.record_file) + ": " + error +
                "; nothing was sent");
         file.reset();
         return false;
@@ -62,7 +64,7 @@ void CommandLineRecord::write(const SendRecordRow& row) {
         return;
     }
     if (const std::string error = file->write(record_line(row)); !error.empty()) {
-        report("the record of " + row.ip + " could not be written to " + *options.record_file +
-               ": " + error);
+        report("the record of " + row.ip + " could not be written to " +
+               in_quotes(*options.record_file) + ": " + error);
     }
 }

@@ -42,6 +42,18 @@ std::string HelpFormatter::make_help(const CLI::App* app, std::string, CLI::AppF
            make_groups(app, CLI::AppFormatMode::Normal) + "\n" + help_footer();
 }
 
+std::string HelpFormatter::make_option_name(const CLI::Option* option, bool) const {
+    // "-h, --help", as people write it.
+    std::string names;
+    for (const std::string& name : option->get_snames()) {
+        names += "-" + name + ", ";
+    }
+    for (const std::string& name : option->get_lnames()) {
+        names += "--" + name + ", ";
+    }
+    return names.substr(0, names.size() - 2);
+}
+
 std::string HelpFormatter::make_option_opts(const CLI::Option* option) const {
     // The word the option takes, without what its checks add (":POSITIVE").
     const std::string word = option->get_type_name();
@@ -57,10 +69,10 @@ std::string help_footer() {
   0  every printer reported the write done (and, with --wait, answered on the
      network); or --list, --help or --version
   1  a printer did not take the settings: its result line says why
-  2  a usage or input error, or a value that looks wrong without --force:
-     nothing was sent
+  2  a usage or input error (an unknown option among them), or a value that
+     looks wrong without --force: nothing was sent
   3  every printer took the settings, but with --wait some did not answer on
-     the network in time
+     the network in time, or could not be seen from this computer
   4  every printer took the settings (and, with --wait, answered), but the
      driver library did not return from closing a connection within --timeout
 
@@ -80,8 +92,11 @@ Files:
                         gives the person at the computer access to USB printers
 
 Examples:
-  The one USB printer connected, on the network "Shop", the passphrase typed:
+  The one USB printer connected, on the network "Shop", the passphrase typed
+  at the prompt (it is not shown):
     $ wifi-setting-tool --ssid Shop --password-stdin
+  The same from a script, which reads one result line:
+    $ wifi-setting-tool -q --ssid Shop --password-file psk.txt
   Another address, the passphrase from a file:
     $ wifi-setting-tool --ssid Shop --password-file psk.txt --ip 10.0.0.50 --gateway 10.0.0.1
   The same, then waiting up to two minutes for the printer to answer at its address:

@@ -7,6 +7,7 @@
 
 #include "click/send_record.hpp"
 #include "form/ipv4.hpp"
+#include "form/message.hpp"
 #include "network/network_look.hpp"
 
 namespace {
@@ -22,6 +23,20 @@ std::vector<LookResult> look_side_by_side(const std::vector<std::uint32_t>& addr
         results.push_back(look.get());
     }
     return results;
+}
+
+// The watch a printer gets: none when something answered before its send or there is no
+// address to look at, one that knows it looks from outside where this computer has no
+// address in the printer's network.
+PrinterWatch watch_of(const WatchedPrinter& printer, bool has_address, std::chrono::seconds limit,
+                      PrinterWatch::TimePoint start) {
+    if (printer.answered_before || !has_address) {
+        return PrinterWatch::cannot_tell(printer.ip, printer.sent);
+    }
+    if (printer.outside) {
+        return PrinterWatch::from_outside(printer.ip, printer.network, printer.sent, limit, start);
+    }
+    return PrinterWatch(printer.ip, printer.network, printer.sent, limit, start);
 }
 
 }  // namespace
@@ -58,15 +73,14 @@ bool watch_side_by_side(const std::vector<WatchedPrinter>& printers, std::chrono
             // seen, and none is claimed.
             told[watches.size()] = true;
             all_answered = false;
-            out << printer.name << ": " << printer.ip
-                << " is no IPv4 address, so whether the printer joins cannot be seen" << std::endl;
+            out << printer.name << ": " << in_quotes(printer.ip)
+                << " is not an IPv4 address, so whether the printer joins cannot be seen"
+                << std::endl;
             if (ended) {
                 ended(watches.size(), record_words::not_watched_no_address);
             }
         }
-        watches.push_back(printer.answered_before || !address
-                              ? PrinterWatch::cannot_tell(printer.ip, printer.sent)
-                              : PrinterWatch(printer.ip, {}, printer.sent, limit, start));
+        watches.push_back(watch_of(printer, address.has_value(), limit, start));
         addresses.push_back(address.value_or(0));
     }
     for (;;) {

@@ -13,7 +13,7 @@
 #include "network/printer_watch.hpp"
 
 // For each address, whether a device answers there now, all looked at side by side;
-// an address that is no IPv4 address is not looked at (false).
+// an address that is not an IPv4 address is not looked at (false).
 std::vector<bool> answering_now(const std::vector<std::string>& addresses);
 
 struct WatchedPrinter {
@@ -24,6 +24,9 @@ struct WatchedPrinter {
     PrinterWatch::TimePoint sent;
     // Something answered at its address before the send: it cannot be told from that.
     bool answered_before = false;
+    // Its network ("192.168.1.0/24"), and whether this computer has no address in it.
+    std::string network = {};
+    bool outside = false;
 };
 
 // Watches the printers side by side from now for at most `limit` in all, and writes

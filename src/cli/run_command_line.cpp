@@ -18,15 +18,20 @@
 #include "command_line_options.hpp"
 #include "command_line_record.hpp"
 #include "devices/printer_list.hpp"
+#include "form/message.hpp"
 #include "form/utf8.hpp"
 #include "form/value_checks.hpp"
 #include "form/wifi_settings.hpp"
+#include "network/local_addresses.hpp"
+#include "network/printer_network.hpp"
 #include "network/watch_texts.hpp"
 #include "network_wait.hpp"
 #include "passphrase_line.hpp"
+#include "printing/diagnostics.hpp"
 #include "printing/printer_choice.hpp"
 #include "printing/send_cycle.hpp"
 #include "printing/thread_work.hpp"
+#include "typed_passphrase.hpp"
 
 namespace {
 
@@ -34,8 +39,15 @@ void report_error(const std::string& text) {
     std::cerr << program_name << ": " << text << std::endl;
 }
 
-std::optional<std::string> read_passphrase(const CommandLineOptions& options) {
+std::optional<std::string> read_passphrase(const CommandLineOptions& options,
+                                           const ProgramStart& start) {
     if (options.password_from_stdin) {
+        if (start.asks_at_terminal) {
+            if (std::optional<std::string> typed =
+                    read_typed_passphrase("Passphrase for " + options.ssid + ": ")) {
+                return typed;
+            }
+        }
         return passphrase_line(std::cin);
     }
     // The path is UTF-8 here; as a path it is the system's own: UTF-16 on Windows, so
@@ -44,7 +56,7 @@ std::optional<std::string> read_passphrase(const CommandLineOptions& options) {
     std::ifstream file(std::filesystem::path(std::u8string(name.begin(), name.end())),
                        std::ios::binary);
     if (!file) {
-        report_error("cannot read the passphrase from " + *options.password_file + ": " +
+        report_error("cannot read the passphrase from " + in_quotes(*options.password_file) + ": " +
                      std::strerror(errno));
         return std::nullopt;
     }
@@ -139,7 +151,7 @@ int list_connected() {
     return exit_all_sent;
 }
 
-// --device opens exactly the file it names. A value that is no path but a printer's
+// --device opens exactly the file it names. A value that is not a path but a printer's
 // short name as the window shows it ("lp0", "port 1-4") is refused, with the path to
 // give where such a printer is connected.
 std::optional<std::string> short_name_problem(const std::string& device) {
@@ -149,11 +161,11 @@ std::optional<std::string> short_name_problem(const std::string& device) {
     const std::string name = device.rfind("port ", 0) == 0 ? device.substr(5) : device;
     for (const FoundUsbPrinter& printer : find_connected_devices().usb_printers) {
         if (printer.node == name) {
-            return "--device " + device + ": give the printer's path, --device " + printer.path +
-                   " (" + program_name + " --list shows each printer's)";
+            return "--device " + in_quotes(device) + ": give the printer's path, --device " +
+                   printer.path + " (" + program_name + " --list shows each printer's)";
         }
     }
-    return "--device " + device + ": no USB printer " + name +
+    return "--device " + in_quotes(device) + ": no USB printer " + in_quotes(name) +
            " is connected; --device takes a printer's path as " + program_name +
            " --list shows it, such as /dev/usb/lp0";
 }
@@ -199,6 +211,22 @@ std::vector<std::string> printer_problems(const CommandLineOptions& options) {
         problems.insert(problems.end(), choices.begin(), choices.end());
     }
     return problems;
+}
+
+// A printer to watch once its send has ended now, with whether this computer has an
+// address in its network: from outside, a printer that does not answer may be one
+// this computer cannot see.
+WatchedPrinter watched_printer(const PlannedSend& send, const std::string& netmask,
+                               bool answered_before) {
+    WatchedPrinter printer{.name = describe(send.printer),
+                           .ip = send.ip,
+                           .sent = PrinterWatch::Clock::now(),
+                           .answered_before = answered_before};
+    if (const std::optional<PrinterNetwork> network = printer_network(send.ip, netmask)) {
+        printer.network = network->name();
+        printer.outside = !is_on_network(*network, local_ipv4_addresses());
+    }
+    return printer;
 }
 
 SendOutcome send_to(const PrinterChoice& printer, const WifiCommandBlock& block,
@@ -261,8 +289,8 @@ void write_unwatched(CommandLineRecord& record, const PlannedSend& send,
 
 }  // namespace
 
-int run_command_line(const std::vector<std::string>& arguments) {
-    const ParsedCommandLine parsed = parse_command_line(arguments);
+int run_command_line(const std::vector<std::string>& arguments, const ProgramStart& start) {
+    const ParsedCommandLine parsed = parse_command_line(arguments, start.more_help);
     switch (parsed.action) {
         case ParsedCommandLine::Action::help:
             std::cout << parsed.text << std::flush;
@@ -279,7 +307,12 @@ int run_command_line(const std::vector<std::string>& arguments) {
             break;
     }
     const CommandLineOptions& options = parsed.options;
-    const std::optional<std::string> password = read_passphrase(options);
+    // For this run only: a process may run the window's cycles afterwards.
+    show_diagnostic_lines(!options.quiet);
+    const struct DiagnosticsBack {
+        ~DiagnosticsBack() { show_diagnostic_lines(true); }
+    } diagnostics_back;
+    const std::optional<std::string> password = read_passphrase(options, start);
     if (!password) {
         return exit_usage;
     }
@@ -351,7 +384,7 @@ int run_command_line(const std::vector<std::string>& arguments) {
         for (const PlannedSend& send : plan.sends) {
             std::cout << describe(send.printer) << " gets " << send.ip << '\n';
         }
-        for (std::size_t index = 0; index < plan.sends.size(); ++index) {
+        for (std::size_t index = 0; index < plan.sends.size() && !options.quiet; ++index) {
             const WifiCommandBlock block = compose_wifi_block(each_settings[index]);
             std::cout << block.masked << block.text.size() + 1 << " bytes would be written to "
                       << describe(plan.sends[index].printer)
@@ -417,8 +450,7 @@ int run_command_line(const std::vector<std::string>& arguments) {
         all_sent = all_sent && outcome->sent;
         std::cout << describe(send.printer) << ": " << result_text(*outcome, send.ip) << std::endl;
         if (outcome->sent && options.wait_seconds) {
-            watched.push_back({describe(send.printer), send.ip, PrinterWatch::Clock::now(),
-                               answered_before[index]});
+            watched.push_back(watched_printer(send, options.netmask, answered_before[index]));
             watched_rows.push_back(record.row(send, *outcome));
         } else {
             write_unwatched(record, send, *outcome);

@@ -59,7 +59,10 @@ int main() {
     search_libraries_only_in_safe_folders();
     prepare_standard_streams();
     if (const std::vector<std::string> arguments = command_line_arguments(); !arguments.empty()) {
-        return leave_program(run_command_line(arguments));
+        // "/?" asks a Windows program for its help; a passphrase typed in the console is
+        // asked for.
+        return leave_program(
+            run_command_line(arguments, {.more_help = {"/?"}, .asks_at_terminal = true}));
     }
     const INITCOMMONCONTROLSEX common_controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&common_controls);

@@ -76,6 +76,82 @@ fi
 rm -f "$work"/mapped.*
 echo "ok: a run with arguments maps no Qt library"
 
+# The spellings people try first: -h and -V as --help and --version, before anything is
+# required; a mistake named in the tool's words, with the nearest option.
+for help in -h --help; do
+  run '' $help
+  [ "$status" = 0 ] && head -1 "$work/out" | grep -q '^Usage: wifi-setting-tool --ssid NAME ' &&
+    [ ! -s "$work/err" ] || fail "$help: exit status $status: $(cat "$work/out" "$work/err")"
+  echo "ok: $help"
+done
+for version in -V --version; do
+  run '' $version
+  [ "$status" = 0 ] && [ "$(cat "$work/out")" = "wifi-setting-tool 1.0.0" ] ||
+    fail "$version: exit status $status: $(cat "$work/out" "$work/err")"
+  echo "ok: $version"
+done
+check_mistake() {
+  local what=$1 expected=$2
+  check_refused "$what"
+  [ "$(cat "$work/err")" = "wifi-setting-tool: $expected" ] && [ ! -s "$work/out" ] ||
+    fail "$what: $(cat "$work/out" "$work/err")"
+}
+run '' help
+check_mistake "a bare help" "unexpected argument 'help' (did you mean --help?)"
+run '' --bogus
+check_mistake "an unknown option alone" "unknown option '--bogus'; try --help"
+run 'secret99\n' --ssid Shop --password-stdin --ip 10.0.0.1 --gatway 10.0.0.1
+check_mistake "a misspelt option" "unknown option '--gatway' (did you mean --gateway?); try --help"
+
+# A value the user gave is quoted, so that a blank at its end shows.
+run 'secret99\n' --ssid Shop --password-stdin --ip '192.168.1.100 '
+check_refused "an address with a blank at its end"
+grep -qxF "wifi-setting-tool: IP: '192.168.1.100 ' is not an IPv4 address (four numbers from 0 to 255)." \
+  "$work/err" || fail "the address is not quoted: $(cat "$work/err")"
+
+# A blank at the end of the name or the passphrase stops the run; --force sends the
+# bytes exactly as given.
+run 'secret99 \n' --ssid 'Shop ' --password-stdin
+check_refused "blanks at the ends of the name and the passphrase"
+diff "$work/err" - <<'EOF' || fail "blanks: $(cat "$work/err")"
+wifi-setting-tool: SSID: 'Shop ' ends with a blank, which becomes part of the network name.
+wifi-setting-tool: Password: the passphrase ends with a blank, which becomes part of it.
+wifi-setting-tool: nothing was sent: correct the values, or give --force to send them as they are
+EOF
+run 'secret99 \n' --ssid 'Shop ' --password-stdin --force
+[ "$status" = 0 ] || fail "blanks with --force: exit status $status: $(cat "$work/err")"
+blanks_hex=$(printf 'WLAN SSID "Shop "\r\nWLAN WPA "secret99 "\r\nWLAN IP "192.168.1.100","255.255.255.0","192.168.1.1"\r\n' |
+             od -An -v -tx1 | tr -d ' \n')00
+grep -q "^uniWrite handle=7 count=97 .* bytes=$blanks_hex " "$TAVROLINK_FAKE_LOG" ||
+  fail "blanks with --force: not sent as given: $(cat "$TAVROLINK_FAKE_LOG")"
+echo "ok: blanks with --force sent as given"
+
+# --quiet: the result line alone, line for line; the exit status as without it.
+for quiet in -q --quiet; do
+  run 'secret99\n' $quiet --ssid Shop --password-stdin
+  check_sent "$quiet"
+  [ "$(wc -l <"$work/out")" = 1 ] && [ ! -s "$work/err" ] ||
+    fail "$quiet: more than the result line: $(cat "$work/out" "$work/err")"
+  TAVROLINK_FAKE_WRITE_RESULT=0 run 'secret99\n' $quiet --ssid Shop --password-stdin
+  [ "$status" = 1 ] || fail "$quiet, a write not done: exit status $status"
+  [ "$(cat "$work/out")" = "USB: Not sent (192.168.1.100): the printer did not take the settings (is it connected and switched on?)" ] ||
+    fail "$quiet, a write not done: $(cat "$work/out")"
+done
+
+# Standard input closed, or /dev/null: no prompt, an empty passphrase, exit 2.
+for input in closed /dev/null; do
+  rm -f "$TAVROLINK_FAKE_LOAD_MARK"
+  status=0
+  if [ "$input" = closed ]; then
+    "$program" --ssid Shop --password-stdin >"$work/out" 2>"$work/err" <&- || status=$?
+  else
+    "$program" --ssid Shop --password-stdin >"$work/out" 2>"$work/err" </dev/null || status=$?
+  fi
+  check_refused "standard input $input"
+  [ "$(cat "$work/err")" = "wifi-setting-tool: the passphrase is empty" ] ||
+    fail "standard input $input: $(cat "$work/err")"
+done
+
 run 'secret99\n' --ssid Shop --password secret99
 check_refused "passphrase on the command line"
 grep -q -- '--password-stdin' "$work/err" && grep -q -- '--password-file' "$work/err" ||
@@ -96,7 +172,7 @@ cp -p "$work/notes.txt" "$work/notes.before"
 for dry_run in "" --dry-run; do
   run 'secret99\n' --ssid Shop --password-stdin --device "$work/notes.txt" $dry_run
   check_refused "a regular file as --device ${dry_run:-(sent)}"
-  [ "$(cat "$work/err")" = "wifi-setting-tool: $work/notes.txt is a regular file, not a printer" ] ||
+  [ "$(cat "$work/err")" = "wifi-setting-tool: '$work/notes.txt' is a regular file, not a printer" ] ||
     fail "a regular file as --device: $(cat "$work/err")"
   cmp -s "$work/notes.txt" "$work/notes.before" && [ ! "$work/notes.txt" -nt "$work/notes.before" ] ||
     fail "a regular file as --device was changed"
@@ -123,7 +199,7 @@ echo "ok: --list"
 for dry in --dry-run ""; do
   run 'secret99\n' --ssid Shop --password-stdin --serial ttyUSB0 --baud 12345 $dry
   check_refused "unsupported speed ${dry:-sent}"
-  grep -q '12345 is no serial speed; the speeds are 50, 75, .*, 9600, 19200, 38400, 57600, 115200, .* bit/s' \
+  grep -q "'12345' is not a serial speed; the speeds are 50, 75, .*, 9600, 19200, 38400, 57600, 115200, .* bit/s" \
     "$work/err" || fail "the refusal does not list the speeds: $(cat "$work/err")"
 done
 

@@ -137,7 +137,7 @@ class RecordTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 2, result.stderr)
                 reasons = why if isinstance(why, tuple) else (why,)
                 self.assertIn(result.stderr.decode(), [
-                    f"wifi-setting-tool: cannot write the record to {path}: {reason}; nothing "
+                    f"wifi-setting-tool: cannot write the record to '{path}': {reason}; nothing "
                     "was sent\n" for reason in reasons])
                 self.assertFalse(os.path.exists(self.load_mark), "the library was loaded")
                 self.assertEqual(result.stdout, b"")

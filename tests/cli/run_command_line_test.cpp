@@ -118,7 +118,7 @@ TEST_F(RunCommandLineTest, BadInputSendsNothingAndExitsWith2) {
                   "wifi-setting-tool: --ip is empty\nwifi-setting-tool: --ssid is empty\n"},
              Case{{"--ssid", "Shop", "--password-file", "/nonexistent/psk"},
                   "",
-                  "wifi-setting-tool: cannot read the passphrase from /nonexistent/psk: No such "
+                  "wifi-setting-tool: cannot read the passphrase from '/nonexistent/psk': No such "
                   "file or directory\n"},
              Case{{"--ssid", "Shop", "--password", "secret99"},
                   "",
@@ -152,7 +152,7 @@ TEST_F(RunCommandLineTest, BadInputSendsNothingAndExitsWith2) {
     EXPECT_EQ(output.err().find("secret99"), std::string::npos);
 }
 
-// An editor's byte-order mark is no part of the passphrase; a mark later in the line is.
+// An editor's byte-order mark is not part of the passphrase; a mark later in the line is.
 TEST_F(RunCommandLineTest, AByteOrderMarkBeforeThePassphraseIsDropped) {
     const auto file = std::filesystem::temp_directory_path() / "wifi-cli-test-bom";
     for (const auto& [content, passphrase] :
@@ -175,7 +175,7 @@ TEST_F(RunCommandLineTest, ValuesThatLookWrongStopTheRunUnlessForced) {
     EXPECT_EQ(run(arguments, "short\n"), 2);
     EXPECT_TRUE(driver.calls().empty());
     EXPECT_EQ(output.err(),
-              "wifi-setting-tool: IP: 192.168.1.1000 is not an IPv4 address (four numbers from 0 "
+              "wifi-setting-tool: IP: '192.168.1.1000' is not an IPv4 address (four numbers from 0 "
               "to 255).\n"
               "wifi-setting-tool: Password: a WPA passphrase has 8 to 63 characters (or is a key "
               "of exactly 64 hexadecimal digits).\n"
@@ -191,9 +191,82 @@ TEST_F(RunCommandLineTest, ValuesThatLookWrongStopTheRunUnlessForced) {
     EXPECT_NE(
         driver.calls()[1].bytes.find("WLAN IP \"192.168.1.1000\",\"255.255.255.0\",\"10.0.0.1\""),
         std::string::npos);
-    EXPECT_EQ(this_run.err().rfind("wifi-setting-tool: warning: IP: 192.168.1.1000", 0), 0u)
+    EXPECT_EQ(this_run.err().rfind("wifi-setting-tool: warning: IP: '192.168.1.1000'", 0), 0u)
         << this_run.err();
     EXPECT_EQ(this_run.err().find("nothing was sent"), std::string::npos) << this_run.err();
+}
+
+// A blank at either end of the name or the passphrase stops the run, saying where it is;
+// with --force the bytes are sent exactly as given.
+TEST_F(RunCommandLineTest, ABlankAtTheEndOfTheNameOrPassphraseStopsTheRunUnlessForced) {
+    const std::vector<std::string> arguments = {"--ssid", "Shop ", "--password-stdin"};
+    EXPECT_EQ(run(arguments, " secret99\n"), 2);
+    EXPECT_TRUE(driver.calls().empty());
+    EXPECT_EQ(output.err(),
+              "wifi-setting-tool: SSID: 'Shop ' ends with a blank, which becomes part of the "
+              "network name.\n"
+              "wifi-setting-tool: Password: the passphrase starts with a blank, which becomes "
+              "part of it.\n"
+              "wifi-setting-tool: nothing was sent: correct the values, or give --force to send "
+              "them as they are\n");
+
+    std::vector<std::string> forced = arguments;
+    forced.push_back("--force");
+    CapturedOutput this_run;
+    EXPECT_EQ(run(forced, " secret99\n"), 0);
+    ASSERT_EQ(driver.calls().size(), 3u);
+    EXPECT_EQ(driver.calls()[1].bytes,
+              "WLAN SSID \"Shop \"\r\nWLAN WPA \" secret99\"\r\n"
+              "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n" +
+                  std::string(1, '\0'));
+    EXPECT_EQ(
+        this_run.err().rfind("wifi-setting-tool: warning: SSID: 'Shop ' ends with a blank", 0), 0u)
+        << this_run.err();
+    EXPECT_EQ(this_run.err().find("secret99"), std::string::npos);
+}
+
+// --quiet: the result line of each printer alone on standard output, with the same exit
+// status; errors stay on standard error.
+TEST_F(RunCommandLineTest, QuietPrintsOnlyEachPrintersResultLine) {
+    for (const char* quiet : {"-q", "--quiet"}) {
+        SCOPED_TRACE(quiet);
+        driver.reset();
+        CapturedOutput sent;
+        EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", quiet}, "secret99\n"), 0);
+        EXPECT_EQ(driver.calls().size(), 3u);
+        std::istringstream lines(sent.out());
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line)) << sent.out();
+        EXPECT_EQ(line.rfind("USB: Sent to the printer at ", 0), 0u) << line;
+        EXPECT_TRUE(line.ends_with(" (192.168.1.100).")) << line;
+        EXPECT_FALSE(std::getline(lines, line)) << sent.out();
+        EXPECT_EQ(sent.err(), "");
+
+        driver.reset_with_write_result(7, 0);
+        CapturedOutput not_sent;
+        EXPECT_EQ(run({quiet, "--ssid", "Shop", "--password-stdin"}, "secret99\n"), 1);
+        EXPECT_EQ(not_sent.out(),
+                  "USB: Not sent (192.168.1.100): the printer did not take the settings (is it "
+                  "connected and switched on?)\n");
+
+        CapturedOutput refused;
+        EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", quiet}, "short\n"), 2);
+        EXPECT_EQ(refused.out(), "");
+        EXPECT_NE(refused.err().find("wifi-setting-tool: Password: a WPA passphrase has 8 to 63"),
+                  std::string::npos)
+            << refused.err();
+
+        CapturedOutput planned;
+        EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--dry-run", quiet}, "secret99\n"), 0);
+        EXPECT_EQ(planned.out(), "USB gets 192.168.1.100\n");
+    }
+    // The next run without it shows the lines again.
+    driver.reset();
+    CapturedOutput loud;
+    EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin"}, "secret99\n"), 0);
+    EXPECT_NE(loud.out().find("Printer husb:  7\nSend succeed\nUSB: Sent to the printer at "),
+              std::string::npos)
+        << loud.out();
 }
 
 // A value the user never typed is named as the default, with the option that sets it.
@@ -201,7 +274,7 @@ TEST_F(RunCommandLineTest, ACheckOnADefaultSaysItIsTheDefaultAndWhichOptionSetsI
     EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--ip", "10.0.0.5"}, "secret99\n"), 2);
     EXPECT_TRUE(driver.calls().empty());
     EXPECT_EQ(output.err(),
-              "wifi-setting-tool: Gateway: 192.168.1.1 is not in the printer's network "
+              "wifi-setting-tool: Gateway: '192.168.1.1' is not in the printer's network "
               "10.0.0.0/24. (192.168.1.1 is the default gateway; set another with --gateway.)\n"
               "wifi-setting-tool: nothing was sent: correct the values, or give --force to send "
               "them as they are\n");
@@ -294,7 +367,7 @@ TEST_F(RunCommandLineTest, OneAddressForTwoPrintersIsAUsageError) {
         EXPECT_EQ(run(arguments, "secret99\n"), 2);
         EXPECT_EQ(output.err(),
                   "wifi-setting-tool: /dev/usb/lp0 and /dev/usb/lp1 would both get "
-                  "192.168.1.100: give --ip once for each printer, or --consecutive to count up "
+                  "'192.168.1.100': give --ip once for each printer, or --consecutive to count up "
                   "from it\n");
         EXPECT_EQ(output.out(), "");
     }
@@ -319,24 +392,25 @@ TEST_F(RunCommandLineTest, EachProblemIsToldOnceForARowOfPrinters) {
     EXPECT_EQ(output.err(),
               "wifi-setting-tool: Password: a WPA passphrase has 8 to 63 characters (or is a key "
               "of exactly 64 hexadecimal digits).\n"
-              "wifi-setting-tool: IP: 192.168.1.300 is not an IPv4 address (four numbers from 0 "
+              "wifi-setting-tool: IP: '192.168.1.300' is not an IPv4 address (four numbers from 0 "
               "to 255).\n"
               "wifi-setting-tool: nothing was sent: correct the values, or give --force to send "
               "them as they are\n");
     EXPECT_TRUE(driver.calls().empty());
 }
 
-// A printer's short name as the window shows it is no path: refused before anything is
-// read or loaded, with what --device takes.
+// A printer's short name as the window shows it is not a path: refused before anything
+// is read or loaded, with what --device takes.
 TEST_F(RunCommandLineTest, DeviceRefusesAShortNameWithThePathToGive) {
-    for (const char* name : {"lp7", "port 1-4"}) {
+    for (const auto& [name, node] :
+         {std::pair<std::string, std::string>{"lp7", "lp7"}, {"port 1-4", "1-4"}}) {
         CapturedOutput output;
         EXPECT_EQ(run({"--ssid", "Shop", "--password-stdin", "--device", name, "--dry-run"},
                       "secret99\n"),
                   2);
         EXPECT_EQ(output.out(), "");
-        EXPECT_NE(output.err().find(std::string("wifi-setting-tool: --device ") + name +
-                                    ": no USB printer "),
+        EXPECT_NE(output.err().find("wifi-setting-tool: --device '" + name + "': no USB printer '" +
+                                    node + "' is connected"),
                   std::string::npos)
             << output.err();
         EXPECT_NE(output.err().find("--device takes a printer's path as wifi-setting-tool --list "
@@ -420,7 +494,7 @@ TEST_F(RunCommandLineTest, ACloseThatDoesNotReturnAfterAGoodWriteSaysThePrinterT
               (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
 }
 
-// A slow printer inside the limit is no failure; with no limit the run waits as long
+// A slow printer inside the limit is not a failure; with no limit the run waits as long
 // as the driver takes.
 TEST_F(RunCommandLineTest, ACycleInsideItsTimeoutIsSent) {
     for (const char* timeout : {"60", "0"}) {

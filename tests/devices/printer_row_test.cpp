@@ -210,7 +210,7 @@ class PrinterRowTest : public QObject {
         QVERIFY(asked.shown);
         QCOMPARE(asked.title, QString("Check the settings"));
         QVERIFY2(
-            asked.text.startsWith("IP: 192.168.1.100 was sent to USB: Acme Receipt 80 (lp0) at "),
+            asked.text.startsWith("IP: '192.168.1.100' was sent to USB: Acme Receipt 80 (lp0) at "),
             qPrintable(asked.text));
         QVERIFY(driver.calls().empty());
 
@@ -237,11 +237,11 @@ class PrinterRowTest : public QObject {
                          "ttyACM0\tSerial: ttyACM0\t\n"));
         QCOMPARE(QString::fromStdString(output.err()), QString());
 
-        // The window's short name is no path: the refusal gives the one to use.
+        // The window's short name is not a path: the refusal gives the one to use.
         CapturedOutput refused;
         QCOMPARE(run_with_passphrase({"--device", "lp1"}), 2);
         QCOMPARE(QString::fromStdString(refused.err()),
-                 QString("wifi-setting-tool: --device lp1: give the printer's path, --device "
+                 QString("wifi-setting-tool: --device 'lp1': give the printer's path, --device "
                          "/dev/usb/lp1 (wifi-setting-tool --list shows each printer's)\n"));
         QVERIFY(driver.calls().empty());
     }

@@ -127,17 +127,17 @@ TEST(CommandLineDevicesTest, ADeviceThatIsNoPrinterIsRefusedBeforeAnythingIsSent
         std::string errors;
     };
     const Case cases[] = {
-        {{notes}, "wifi-setting-tool: " + notes + " is a regular file, not a printer\n"},
+        {{notes}, "wifi-setting-tool: '" + notes + "' is a regular file, not a printer\n"},
         {{folder.path()},
-         "wifi-setting-tool: " + folder.path().string() + " is a directory, not a printer\n"},
+         "wifi-setting-tool: '" + folder.path().string() + "' is a directory, not a printer\n"},
         {{"/dev/null"},
-         "wifi-setting-tool: /dev/null is a character device that is not a printer\n"},
-        {{missing}, "wifi-setting-tool: " + missing + " does not exist\n"},
+         "wifi-setting-tool: '/dev/null' is a character device that is not a printer\n"},
+        {{missing}, "wifi-setting-tool: '" + missing + "' does not exist\n"},
         // One refused stops the row: the printer beside it gets nothing either.
         {{printer.slave_path(), notes, "/dev/zero"},
-         "wifi-setting-tool: " + notes +
-             " is a regular file, not a printer\n"
-             "wifi-setting-tool: /dev/zero is a character device that is not a printer\n"},
+         "wifi-setting-tool: '" + notes +
+             "' is a regular file, not a printer\n"
+             "wifi-setting-tool: '/dev/zero' is a character device that is not a printer\n"},
     };
     for (const Case& c : cases) {
         for (const bool dry_run : {false, true}) {

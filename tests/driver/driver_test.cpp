@@ -349,24 +349,25 @@ TEST_F(DriverTest, WhatIsNoPrinterIsRefusedByNameAndLeftAlone) {
         std::string refusal;
     };
     std::vector<Case> cases = {
-        {notes, notes + " is a regular file, not a printer"},
-        {link, link + " is a regular file, not a printer"},
-        {folder.path(), folder.path().string() + " is a directory, not a printer"},
-        {"/dev/null", "/dev/null is a character device that is not a printer"},
-        {"/dev/zero", "/dev/zero is a character device that is not a printer"},
-        {"/dev/tty", "/dev/tty is a terminal or serial port, not a USB printer"},
+        {notes, "'" + notes + "' is a regular file, not a printer"},
+        {link, "'" + link + "' is a regular file, not a printer"},
+        {folder.path(), "'" + folder.path().string() + "' is a directory, not a printer"},
+        {"/dev/null", "'/dev/null' is a character device that is not a printer"},
+        {"/dev/zero", "'/dev/zero' is a character device that is not a printer"},
+        {"/dev/tty", "'/dev/tty' is a terminal or serial port, not a USB printer"},
         {terminal.slave_path(),
-         terminal.slave_path() + " is a character device that is not a printer"},
-        {fifo, fifo + " is a FIFO (a named pipe), not a printer"},
-        {socket_path, socket_path + " is a socket, not a printer"},
-        {missing, missing + " does not exist"},
-        {notes + "/lp0", notes + "/lp0 does not exist"},
-        {"/dev/bus/usb/001/001", "there is no USB printer at /dev/bus/usb/001/001"},
+         "'" + terminal.slave_path() + "' is a character device that is not a printer"},
+        {fifo, "'" + fifo + "' is a FIFO (a named pipe), not a printer"},
+        {socket_path, "'" + socket_path + "' is a socket, not a printer"},
+        {missing, "'" + missing + "' does not exist"},
+        {notes + "/lp0", "'" + notes + "/lp0' does not exist"},
+        {"/dev/bus/usb/001/001", "there is no USB printer at '/dev/bus/usb/001/001'"},
     };
     // Only root makes device nodes; a disk is the worst place for the block to land.
     const std::string disk = folder.path() / "disk";
     if (mknod(disk.c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0) {
-        cases.push_back({disk, disk + " is a block device (a disk or the like), not a printer"});
+        cases.push_back(
+            {disk, "'" + disk + "' is a block device (a disk or the like), not a printer"});
     } else {
         std::cout << "no block device case: mknod: " << std::strerror(errno) << '\n';
     }
@@ -400,7 +401,7 @@ TEST_F(DriverTest, AStandInIsOpenedOnlyThroughTheTestHook) {
     CapturedStderr err;
     EXPECT_EQ(driver.uniOpenUsbDevice(other.slave_path().c_str()), -1);
     EXPECT_EQ(driver.uniLastError(),
-              other.slave_path() + " is a character device that is not a printer");
+              "'" + other.slave_path() + "' is a character device that is not a printer");
     unsetenv("TAVROLINK_TEST_PRINTER_NODES");
     EXPECT_EQ(driver.uniOpenUsbDevice(named.slave_path().c_str()), -1);
 }

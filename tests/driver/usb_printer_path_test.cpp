@@ -85,11 +85,12 @@ TEST_F(UsbPrinterPathTest, DevicesAreToldByTheirNumbers) {
         {to_null, Kind::printer_node, ""},
         {"/dev/full", Kind::usb_device, "1-4"},
         {"/dev/bus/usb/001/005", Kind::usb_device, "1-4"},
-        {"/dev/zero", Kind::refused, "/dev/zero is a character device that is not a printer"},
-        {"/dev/random", Kind::refused, "/dev/random is a USB device without a printer interface"},
+        {"/dev/zero", Kind::refused, "'/dev/zero' is a character device that is not a printer"},
+        {"/dev/random", Kind::refused, "'/dev/random' is a USB device without a printer interface"},
         {"/dev/urandom", Kind::refused,
-         "/dev/urandom is a terminal or serial port, not a USB printer"},
-        {"/dev/bus/usb/001/006", Kind::refused, "there is no USB printer at /dev/bus/usb/001/006"},
+         "'/dev/urandom' is a terminal or serial port, not a USB printer"},
+        {"/dev/bus/usb/001/006", Kind::refused,
+         "there is no USB printer at '/dev/bus/usb/001/006'"},
     };
     for (const Case& c : cases) {
         const UsbPrinterPath examined = examine_usb_printer_path(c.path, sysfs());

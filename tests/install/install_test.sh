@@ -75,10 +75,14 @@ check_layout() {
   local page="$root/share/man/man1/wifi-setting-tool.1.gz"
   [ -f "$page" ] || fail "$page is missing"
   MANWIDTH=100 man -l "$page" 2>/dev/null >"$work/man.txt" || fail "man cannot render $page"
-  for option in --ssid --password-stdin --password-file --serial --baud --device --dry-run \
-                --list; do
-    grep -q -- "$option" "$work/man.txt" || fail "the manual page lacks $option"
-  done
+  # Every option as --help names it ("-q, --quiet"), and no other.
+  "$app/wifi-setting-tool" --help | sed -n 's/^  \(-[^ ]*\( --[^ ]*\)\?\).*/\1/p' \
+    >"$work/help-options"
+  [ "$(grep -c . "$work/help-options")" -ge 18 ] ||
+    fail "--help names too few options: $(cat "$work/help-options")"
+  sed -n 's/^ \{7\}\(-[^ ]*\( --[^ ]*\)\?\).*/\1/p' "$work/man.txt" >"$work/man-options"
+  diff "$work/help-options" "$work/man-options" ||
+    fail "the manual page's options are not those of --help"
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' ENVIRONMENT FILES EXAMPLES \
                  'SEE ALSO'; do
     grep -qx "$section" "$work/man.txt" || fail "the manual page has no section $section"

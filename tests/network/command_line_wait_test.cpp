@@ -119,16 +119,66 @@ TEST_F(CommandLineWait, APrinterThatNeverAnswersExits3OnceTheWaitIsOver) {
         << output.out();
 }
 
-// An address that is no IPv4 address, sent with --force: nothing to look at, so no
+// An address that is not an IPv4 address, sent with --force: nothing to look at, so no
 // answer is claimed and the run ends with 3.
-TEST_F(CommandLineWait, AnAddressThatIsNoIpv4AddressIsNeverSaidToAnswer) {
+TEST_F(CommandLineWait, AnAddressThatIsNotAnIpv4AddressIsNeverSaidToAnswer) {
     EXPECT_EQ(run({"--ip", "printer.local", "--force", "--wait", "30"}), exit_not_answered)
         << output.err();
-    EXPECT_NE(output.out().find("\nUSB: printer.local is no IPv4 address, so whether the printer "
-                                "joins cannot be seen\n"),
+    EXPECT_NE(output.out().find("\nUSB: 'printer.local' is not an IPv4 address, so whether the "
+                                "printer joins cannot be seen\n"),
               std::string::npos)
         << output.out();
     EXPECT_EQ(output.out().find("answers on the network"), std::string::npos) << output.out();
+}
+
+// This computer has no address in the printer's network, and no route leads there: the
+// first look fails at once, and the line says why the printer cannot be seen instead of
+// blaming the passphrase; the exit status is 3, as for any printer not seen.
+TEST_F(CommandLineWait, OffTheNetworkWithNoRouteItSaysSoInsteadOfBlamingThePassphrase) {
+    EXPECT_EQ(run({"--ip", "10.20.0.5", "--gateway", "10.20.0.1", "--wait", "30"}),
+              exit_not_answered)
+        << output.err();
+    EXPECT_NE(output.out().find("\nUSB: This computer is not on 10.20.0.0/24 and cannot see "
+                                "whether the printer joins: no route leads there.\n"),
+              std::string::npos)
+        << output.out();
+    EXPECT_EQ(output.out().find("passphrase"), std::string::npos) << output.out();
+    EXPECT_EQ(output.err(), "");
+}
+
+// The same computer with a default route (test_network.py --gateway 192.168.1.1): the
+// command line looks by that route, where a printer may answer; one that does not is
+// said to be out of this computer's sight, in the window's words.
+class CommandLineWaitByRoute : public CommandLineWait {
+  protected:
+    void TearDown() override {
+        CommandLineWait::TearDown();
+        test_network::leave("10.20.0.6");
+    }
+};
+
+TEST_F(CommandLineWaitByRoute, APrinterOnAnotherNetworkThatIsNotSeenIsSaidToBeOutOfSight) {
+    const auto start = steady_clock::now();
+    EXPECT_EQ(run({"--ip", "10.20.0.5", "--gateway", "10.20.0.1", "--wait", "2"}),
+              exit_not_answered)
+        << output.err();
+    EXPECT_GE(steady_clock::now() - start, seconds(2));
+    EXPECT_NE(output.out().find("\nUSB: This computer is not on 10.20.0.0/24 and cannot see "
+                                "whether the printer joins.\n"),
+              std::string::npos)
+        << output.out();
+    EXPECT_EQ(output.out().find("passphrase"), std::string::npos) << output.out();
+}
+
+TEST_F(CommandLineWaitByRoute, APrinterOnAnotherNetworkThatAnswersByTheRouteIsSeen) {
+    {
+        const PrintersThatJoin printers(driver, {"10.20.0.6"});
+        EXPECT_EQ(run({"--ip", "10.20.0.6", "--gateway", "10.20.0.1", "--wait", "60"}),
+                  exit_all_sent)
+            << output.err();
+    }
+    EXPECT_GE(answered_after("USB", "10.20.0.6"), 0) << output.out();
+    EXPECT_GE(test_network::connections("10.20.0.6"), 1);
 }
 
 TEST_F(CommandLineWait, AFailedSendExits1AndIsNotWatched) {
@@ -241,8 +291,8 @@ TEST_F(CommandLineWait, TheRecordSaysWhichPrinterAnsweredOnceItsWatchEnded) {
     // The two that gave up end in the same moment, in either order.
     EXPECT_TRUE(std::is_permutation(outcomes.begin() + 1, outcomes.end(), expected.begin() + 1));
 
-    // Something answering already, sent with --force, and an address that is no IPv4
-    // address: neither is watched, and the record says why.
+    // Something answering already, sent with --force, and an address that is not an
+    // IPv4 address: neither is watched, and the record says why.
     test_network::refuse("192.168.1.100");
     EXPECT_EQ(run({"--wait", "2", "--force", "--record", path}), exit_not_answered);
     EXPECT_EQ(run({"--ip", "printer.local", "--force", "--wait", "30", "--record", path}),
@@ -252,8 +302,9 @@ TEST_F(CommandLineWait, TheRecordSaysWhichPrinterAnsweredOnceItsWatchEnded) {
     EXPECT_EQ(later[3], std::make_pair(std::string(" 192.168.1.100"),
                                        std::string("not watched: something answered at the "
                                                    "address before the send")));
-    EXPECT_EQ(later[4], std::make_pair(std::string(" printer.local"),
-                                       std::string("not watched: the address is no IPv4 address")));
+    EXPECT_EQ(later[4],
+              std::make_pair(std::string(" printer.local"),
+                             std::string("not watched: the address is not an IPv4 address")));
     std::remove(path.c_str());
 }
 

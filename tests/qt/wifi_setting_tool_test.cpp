@@ -71,6 +71,7 @@ class WifiSettingToolTest : public QObject {
     void a_long_send_counts_and_a_close_asks();
     void values_that_look_wrong_ask_first();
     void an_address_sent_before_is_asked_about();
+    void a_blank_at_an_end_is_asked_about_and_sent_as_typed();
     void show_reveals_the_passphrase();
     void ssid_list_is_empty_without_network_manager();
     void printers_are_read_once_the_window_is_drawn();
@@ -517,7 +518,7 @@ void WifiSettingToolTest::values_that_look_wrong_ask_first() {
     QVERIFY(refused.shown);
     QCOMPARE(refused.title, QString("Check the settings"));
     QCOMPARE(refused.text,
-             QString("IP: 192.168.1.1000 is not an IPv4 address (four numbers from 0 to 255).\n"
+             QString("IP: '192.168.1.1000' is not an IPv4 address (four numbers from 0 to 255).\n"
                      "\nSend anyway?"));
     QCOMPARE(refused.icon, QMessageBox::Warning);
     QCOMPARE(refused.button_count, 2);
@@ -530,7 +531,7 @@ void WifiSettingToolTest::values_that_look_wrong_ask_first() {
     const ShownBox second = window.click_and_dismiss_box(QMessageBox::Yes);
     QVERIFY(second.shown);
     QVERIFY(second.text.startsWith(
-        "Gateway: 10.0.0.1 is not in the printer's network 192.168.1.0/24."));
+        "Gateway: '10.0.0.1' is not in the printer's network 192.168.1.0/24."));
     QCOMPARE(driver.function_names(),
              (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
     QVERIFY(driver.calls()[1].bytes.find(
@@ -559,13 +560,41 @@ void WifiSettingToolTest::an_address_sent_before_is_asked_about() {
     QVERIFY(asked.shown);
     QCOMPARE(asked.title, QString("Check the settings"));
     QVERIFY2(asked.text.contains(QRegularExpression(
-                 "^IP: 192\\.168\\.1\\.100 was sent to USB at \\d\\d:\\d\\d:\\d\\d; two printers "
+                 "^IP: '192\\.168\\.1\\.100' was sent to USB at \\d\\d:\\d\\d:\\d\\d; two printers "
                  "with one address cannot both be reached\\.\n\nSend anyway\\?$")),
              qPrintable(asked.text));
     QCOMPARE(driver.function_names().size(), std::size_t{3});
     // No: the IP entry has the focus with its text selected, ready to be typed over.
     QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == window.entry("ip"); }));
     QCOMPARE(window.entry("ip")->selectedText(), QString("192.168.1.100"));
+}
+
+// A name and a passphrase with a blank at an end, as a paste leaves them: asked about in
+// the words that say where the blank is (the passphrase never shown); No goes back to
+// the name, Yes sends the bytes as typed.
+void WifiSettingToolTest::a_blank_at_an_end_is_asked_about_and_sent_as_typed() {
+    WindowFixture window;
+    QApplication::setActiveWindow(window.master.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.master.get()));
+    window.type("ssid", "Office ");
+    window.type("password", " hunter2secret");
+    CapturedOutput output;
+    const ShownBox asked = window.click_and_dismiss_box(QMessageBox::No);
+    QVERIFY(asked.shown);
+    QCOMPARE(asked.title, QString("Check the settings"));
+    QCOMPARE(asked.text,
+             QString("SSID: 'Office ' ends with a blank, which becomes part of the network name.\n"
+                     "Password: the passphrase starts with a blank, which becomes part of it.\n"
+                     "\nSend anyway?"));
+    QVERIFY(driver.calls().empty());
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == window.field("ssid"); }));
+
+    const ShownBox sent = window.click_and_dismiss_box(QMessageBox::Yes);
+    QVERIFY(sent.shown);
+    QCOMPARE(driver.function_names(),
+             (std::vector<std::string>{"uniOpenUsb", "uniWrite", "uniClose"}));
+    QVERIFY(driver.calls()[1].bytes.starts_with(
+        "WLAN SSID \"Office \"\r\nWLAN WPA \" hunter2secret\"\r\n"));
 }
 
 void WifiSettingToolTest::show_reveals_the_passphrase() {

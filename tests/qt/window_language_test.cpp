@@ -170,9 +170,9 @@ void WindowLanguageTest::boxes_and_status_follow_the_language_but_not_what_is_se
     QCOMPARE(answers, expected_answers);
     QCOMPARE(
         question.text,
-        in_language("Gateway: 10.0.0.1 is not in the printer's network 192.168.1.0/24.\n\n"
+        in_language("Gateway: '10.0.0.1' is not in the printer's network 192.168.1.0/24.\n\n"
                     "Send anyway?",
-                    "网关：10.0.0.1 不在打印机所在的网络 192.168.1.0/24 中。\n\n仍要发送吗？"));
+                    "网关：“10.0.0.1”不在打印机所在的网络 192.168.1.0/24 中。\n\n仍要发送吗？"));
     const QRegularExpression sent(
         chinese()
             ? QString::fromUtf8("^已于 \\d\\d:\\d\\d:\\d\\d 发送到打印机（192\\.168\\.1\\.100）。$")

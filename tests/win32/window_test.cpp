@@ -648,7 +648,7 @@ void refuses_an_incomplete_form(const ProgramWindow& program) {
     ASSERT_TRUE(program.take_box(box));
     EXPECT_EQ(box.title, L"!");
     EXPECT_EQ(box.text,
-              L"Items must not contain broken characters (text that is no valid Unicode)!");
+              L"Items must not contain broken characters (text that is not valid Unicode)!");
     EXPECT_EQ(program.driver_log(), "");
 }
 
@@ -1109,6 +1109,27 @@ TEST(WindowTest, WrongLookingValuesAskFirstAndShowRevealsThePassphrase) {
     SendMessageW(program.control(control_ids::show_password), BM_CLICK, 0, 0);
     EXPECT_TRUE(
         wait_until([&] { return SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0) == L'*'; }, 5s));
+
+    // A blank at the end of the name and at the start of the passphrase, as a paste
+    // leaves them: asked about, saying where; Yes sends them as typed.
+    program.set_text(control_ids::ip_entry, L"192.168.1.102");
+    program.set_text(control_ids::ssid_entry, L"Net ");
+    program.set_text(control_ids::password_entry, L" secret99");
+    program.click();
+    std::vector<std::wstring> texts;
+    ASSERT_TRUE(program.answer_question(true, L"Check the settings", &texts));
+    const auto asks = [&texts](const std::wstring& line) {
+        return std::any_of(texts.begin(), texts.end(), [&line](const std::wstring& text) {
+            return text.find(line) != std::wstring::npos;
+        });
+    };
+    EXPECT_TRUE(asks(L"SSID: 'Net ' ends with a blank, which becomes part of the network name."));
+    EXPECT_TRUE(asks(L"Password: the passphrase starts with a blank, which becomes part of it."));
+    EXPECT_FALSE(asks(L"secret99"));
+    const std::string typed = "WLAN SSID \"Net \"\r\nWLAN WPA \" secret99\"\r\n";
+    EXPECT_TRUE(wait_until([&] {
+        return program.driver_log().find(" bytes=" + hex(typed)) != std::string::npos;
+    })) << program.driver_log();
 }
 
 // A serial port in the system's list of them (HARDWARE\DEVICEMAP\SERIALCOMM) while it
@@ -1517,6 +1538,194 @@ TEST(ConsoleProgramTest, PipedPassphraseReachesTheDriver) {
         << usage.output;
 }
 
+// The help the way Windows programs are asked for it.
+TEST(ConsoleProgramTest, SlashQuestionMarkShowsTheHelp) {
+    const ConsoleRun help = run_console_program(L"/?", "");
+    EXPECT_EQ(help.exit_code, 0u) << help.output;
+    EXPECT_EQ(help.output.rfind("Usage: wifi-setting-tool --ssid NAME ", 0), 0u) << help.output;
+    EXPECT_NE(help.output.find("\n  -h, --help "), std::string::npos) << help.output;
+    EXPECT_EQ(help.driver_log, "");
+}
+
+// The console program started in a console of this test's own, as from cmd: standard
+// input and standard error are the console, standard output a file. Keys are typed into
+// the console's input as a keyboard would; what the console shows is read back.
+class ConsoleSession {
+  public:
+    ConsoleSession() {
+        // The test's own standard handles stay what they were (a pipe to ctest).
+        for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+            saved_handles_.push_back(GetStdHandle(which));
+        }
+        FreeConsole();
+        if (!AllocConsole()) {
+            ADD_FAILURE() << "no console could be made: error " << GetLastError();
+            return;
+        }
+        // Ctrl+C reaches every process of the console: this test takes it and goes on.
+        SetConsoleCtrlHandler(ignore_break, TRUE);
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        input_ =
+            CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        &inherit, OPEN_EXISTING, 0, nullptr);
+        screen_ =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+        GetConsoleMode(input_, &mode_before_);
+    }
+    ~ConsoleSession() {
+        if (process_.hProcess != nullptr) {
+            if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
+                TerminateProcess(process_.hProcess, 1);
+            }
+            CloseHandle(process_.hThread);
+            CloseHandle(process_.hProcess);
+        }
+        CloseHandle(input_);
+        CloseHandle(screen_);
+        SetConsoleCtrlHandler(ignore_break, FALSE);
+        FreeConsole();
+        const DWORD which[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+        for (std::size_t index = 0; index < saved_handles_.size(); ++index) {
+            SetStdHandle(which[index], saved_handles_[index]);
+        }
+    }
+    ConsoleSession(const ConsoleSession&) = delete;
+    ConsoleSession& operator=(const ConsoleSession&) = delete;
+
+    bool start(const std::wstring& arguments) {
+        static int runs = 0;
+        const auto folder = shared_library::executable_directory();
+        const std::string run = std::to_string(++runs);
+        log_ = folder / ("typed-calls-" + run + ".log");
+        out_ = folder / ("typed-output-" + run + ".txt");
+        std::filesystem::remove(log_);
+        SetEnvironmentVariableW(L"TAVROLINK_FAKE_LOG", log_.wstring().c_str());
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE output = CreateFileW(out_.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                    &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = input_;
+        startup.hStdOutput = output;
+        startup.hStdError = screen_;
+        std::wstring command =
+            L"\"" + (folder / L"wifi-setting-tool.com").wstring() + L"\" " + arguments;
+        const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0,
+                                            nullptr, folder.c_str(), &startup, &process_);
+        CloseHandle(output);
+        if (!started) {
+            ADD_FAILURE() << "cannot start the console program: error " << GetLastError();
+        }
+        return started != FALSE;
+    }
+
+    // Everything the console shows, its lines run together.
+    std::wstring screen() const {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        GetConsoleScreenBufferInfo(screen_, &info);
+        std::wstring text(static_cast<std::size_t>(info.dwSize.X) * (info.dwCursorPosition.Y + 1),
+                          L' ');
+        DWORD read = 0;
+        ReadConsoleOutputCharacterW(screen_, text.data(), static_cast<DWORD>(text.size()), {0, 0},
+                                    &read);
+        text.resize(read);
+        return text;
+    }
+    bool shows(const std::wstring& part) const {
+        return wait_until([&] { return screen().find(part) != std::wstring::npos; });
+    }
+    bool echoes() const {
+        DWORD mode = 0;
+        GetConsoleMode(input_, &mode);
+        return (mode & ENABLE_ECHO_INPUT) != 0;
+    }
+    DWORD mode() const {
+        DWORD mode = 0;
+        GetConsoleMode(input_, &mode);
+        return mode;
+    }
+    DWORD mode_before() const { return mode_before_; }
+
+    void type(const std::wstring& keys) const {
+        for (const wchar_t key : keys) {
+            INPUT_RECORD press[2]{};
+            for (int index = 0; index < 2; ++index) {
+                press[index].EventType = KEY_EVENT;
+                press[index].Event.KeyEvent.bKeyDown = index == 0;
+                press[index].Event.KeyEvent.wRepeatCount = 1;
+                press[index].Event.KeyEvent.wVirtualKeyCode = key == L'\r' ? VK_RETURN : 0;
+                press[index].Event.KeyEvent.uChar.UnicodeChar = key;
+            }
+            DWORD written = 0;
+            WriteConsoleInputW(input_, press, 2, &written);
+        }
+    }
+
+    bool wait_for_exit(DWORD& status) const {
+        if (WaitForSingleObject(process_.hProcess, scaled_milliseconds(30000)) != WAIT_OBJECT_0) {
+            return false;
+        }
+        GetExitCodeProcess(process_.hProcess, &status);
+        return true;
+    }
+    std::string driver_log() const { return read_file(log_); }
+    std::string output() const { return read_file(out_); }
+
+  private:
+    static BOOL WINAPI ignore_break(DWORD) { return TRUE; }
+
+    std::vector<HANDLE> saved_handles_;
+    HANDLE input_ = INVALID_HANDLE_VALUE;
+    HANDLE screen_ = INVALID_HANDLE_VALUE;
+    DWORD mode_before_ = 0;
+    PROCESS_INFORMATION process_{};
+    std::filesystem::path log_;
+    std::filesystem::path out_;
+};
+
+// A passphrase typed in the console: a prompt, no echo, the console's mode back at the
+// end, and the passphrase sent as typed.
+TEST(ConsoleProgramTest, APassphraseTypedInTheConsoleIsAskedForAndNotShown) {
+    ConsoleSession console;
+    ASSERT_TRUE(console.start(L"--ssid Shop --password-stdin"));
+    ASSERT_TRUE(console.shows(L"Passphrase for Shop: ")) << utf8_from_wide(console.screen());
+    EXPECT_FALSE(console.echoes());
+    console.type(L"secret99\r");
+    DWORD status = 1;
+    ASSERT_TRUE(console.wait_for_exit(status));
+    EXPECT_EQ(status, 0u) << console.output();
+    EXPECT_EQ(console.screen().find(L"secret99"), std::wstring::npos)
+        << utf8_from_wide(console.screen());
+    EXPECT_EQ(console.mode(), console.mode_before());
+    const std::string block =
+        "WLAN SSID \"Shop\"\r\nWLAN WPA \"secret99\"\r\n"
+        "WLAN IP \"192.168.1.100\",\"255.255.255.0\",\"192.168.1.1\"\r\n";
+    EXPECT_NE(console.driver_log().find(" bytes=" + hex(block) + "00 "), std::string::npos)
+        << console.driver_log();
+    EXPECT_NE(console.output().find("USB: Sent to the printer at "), std::string::npos)
+        << console.output();
+    EXPECT_EQ(console.output().find("secret99"), std::string::npos) << console.output();
+}
+
+// Ctrl+C at the prompt ends the program with the console's mode as it was, and nothing
+// sent.
+TEST(ConsoleProgramTest, CtrlCAtThePromptLeavesTheConsoleAsItWas) {
+    ConsoleSession console;
+    ASSERT_TRUE(console.start(L"--ssid Shop --password-stdin"));
+    ASSERT_TRUE(console.shows(L"Passphrase for Shop: ")) << utf8_from_wide(console.screen());
+    console.type(L"sec");
+    ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+    DWORD status = 0;
+    ASSERT_TRUE(console.wait_for_exit(status));
+    EXPECT_EQ(console.mode(), console.mode_before());
+    EXPECT_EQ(console.driver_log(), "");
+    EXPECT_EQ(console.screen().find(L"sec"), std::wstring::npos)
+        << utf8_from_wide(console.screen());
+    EXPECT_EQ(console.output().find("Sent to the printer"), std::string::npos) << console.output();
+}
+
 // A write that takes 4 s is slow, not stuck: the default limit lets it finish.
 TEST(ConsoleProgramTest, ASlowWriteInsideTheDefaultTimeoutIsSent) {
     const ConsoleRun slow = run_console_program(L"--ssid Shop --password-stdin", "secret99\n",
@@ -1710,4 +1919,16 @@ TEST(ConsoleWaitTest, ExitsWith0WhenThePrinterJoinsAnd3WhenItDoesNot) {
               std::string::npos)
         << joined.output;
     test_network::order("leave 192.168.1.100");
+
+    // On a network this computer has no address in (reached by its default route): a
+    // printer not seen there is said to be out of sight, not blamed on the passphrase.
+    const ConsoleRun outside = run_console_program(
+        L"--ssid Shop --password-stdin --ip 10.20.0.5 --gateway 10.20.0.1 --wait 2",
+        "secret99\r\n");
+    EXPECT_EQ(outside.exit_code, 3u) << outside.output;
+    EXPECT_NE(outside.output.find("\nUSB: This computer is not on 10.20.0.0/24 and cannot see "
+                                  "whether the printer joins.\n"),
+              std::string::npos)
+        << outside.output;
+    EXPECT_EQ(outside.output.find("passphrase"), std::string::npos) << outside.output;
 }

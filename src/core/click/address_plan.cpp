@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "form/ipv4.hpp"
+#include "form/message.hpp"
 
 namespace {
 
@@ -19,11 +20,12 @@ AddressPlan count_up(const std::vector<PrinterChoice>& printers, const std::stri
     const auto first = parse_ipv4(first_text);
     const auto mask = parse_ipv4(netmask_text);
     if (!first) {
-        return refused("--consecutive counts up from an IPv4 address; " + first_text + " is none");
+        return refused("--consecutive counts up from an IPv4 address; " + in_quotes(first_text) +
+                       " is not one");
     }
     if (!mask || *mask == 0 || !is_contiguous(*mask)) {
-        return refused("--consecutive counts up inside the netmask's network; " + netmask_text +
-                       " is no netmask");
+        return refused("--consecutive counts up inside the netmask's network; " +
+                       in_quotes(netmask_text) + " is not a netmask");
     }
     const auto gateway = parse_ipv4(gateway_text);
     const std::uint32_t network = *first & *mask;
@@ -34,8 +36,8 @@ AddressPlan count_up(const std::vector<PrinterChoice>& printers, const std::stri
         const std::string printer = describe(printers[index]);
         if (next > broadcast) {
             return refused(printer + " would get an address outside the network " +
-                           network_of(*first, *mask) + ": counting up from " + first_text +
-                           " leaves room for " +
+                           network_of(*first, *mask) + ": counting up from " +
+                           in_quotes(first_text) + " leaves room for " +
                            counted(broadcast - *first + (prefix_length(*mask) < 31 ? 0 : 1),
                                    "printer", "printers"));
         }
@@ -73,7 +75,7 @@ AddressPlan plan_addresses(const std::vector<PrinterChoice>& printers,
     }
     if (ips.size() == 1 && printers.size() > 1) {
         return refused(describe(printers[0]) + " and " + describe(printers[1]) +
-                       " would both get " + ips.front() +
+                       " would both get " + in_quotes(ips.front()) +
                        ": give --ip once for each printer, or --consecutive to count up from it");
     }
     if (ips.size() != printers.size()) {
@@ -86,7 +88,7 @@ AddressPlan plan_addresses(const std::vector<PrinterChoice>& printers,
         for (std::size_t b = a + 1; b < printers.size(); ++b) {
             if (same_address(ips[a], ips[b])) {
                 return refused(describe(printers[a]) + " and " + describe(printers[b]) +
-                               " would both get " + ips[a]);
+                               " would both get " + in_quotes(ips[a]));
             }
         }
         plan.sends.push_back({printers[a], ips[a]});

@@ -9,7 +9,7 @@
 
 namespace {
 
-// What a path that is no regular file is, in words.
+// What a path that is not a regular file is, in words.
 const char* kind_of(mode_t mode) {
     if (S_ISDIR(mode)) {
         return "it is a folder";
@@ -20,7 +20,7 @@ const char* kind_of(mode_t mode) {
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
         return "it is a device, not a file";
     }
-    return "it is no regular file";
+    return "it is not a regular file";
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ long offset_minutes(const std::tm& local, const std::tm& utc) {
     return days * 24L * 60L + (local.tm_hour - utc.tm_hour) * 60L + (local.tm_min - utc.tm_min);
 }
 
-// Each byte sequence that is no UTF-8 replaced with U+FFFD, one for each bad byte.
+// Each byte sequence that is not UTF-8 replaced with U+FFFD, one for each bad byte.
 std::string valid_utf8(std::string_view text) {
     if (is_valid_utf8(text)) {
         return std::string(text);
@@ -107,7 +107,13 @@ std::string network_outcome(const PrinterWatch& watch) {
                    std::to_string(
                        std::chrono::floor<std::chrono::seconds>(watch.answered_after()).count());
         case PrinterWatch::State::gave_up:
-            return record_words::no_answer;
+            // From outside, the silence may be this computer's not seeing the printer.
+            return watch.is_outside() ? std::string(record_words::no_answer) +
+                                            ": this computer is not on the printer's network"
+                                      : record_words::no_answer;
+        case PrinterWatch::State::no_route:
+            return std::string(record_words::no_answer) +
+                   ": no route leads to the printer's network";
         case PrinterWatch::State::off_network:
             return "not watched: this computer is not on the printer's network";
         case PrinterWatch::State::cannot_tell:

@@ -32,7 +32,8 @@ struct SendRecordRow {
     std::string result;
     std::string reason;
     // Whether the printer answered on the network: "answered 8" (seconds after the
-    // send), "no answer", "not watched: why".
+    // send), "no answer" (from outside the printer's network with why after a colon),
+    // "not watched: why".
     std::string network;
 };
 
@@ -43,7 +44,8 @@ inline constexpr const char* no_answer = "no answer";
 inline constexpr const char* watching = "watching";
 inline constexpr const char* not_watched_without_wait = "not watched: no --wait";
 inline constexpr const char* not_watched_not_sent = "not watched: not sent";
-inline constexpr const char* not_watched_no_address = "not watched: the address is no IPv4 address";
+inline constexpr const char* not_watched_no_address =
+    "not watched: the address is not an IPv4 address";
 inline constexpr const char* not_watched_window_off = "not watched: the window does not look";
 inline constexpr const char* not_watched_window_closed = "not watched: the window was closed";
 }  // namespace record_words

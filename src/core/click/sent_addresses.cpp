@@ -33,7 +33,7 @@ std::vector<SentAddress> SentAddresses::to_other_printers(const std::string& ip,
 
 Message earlier_send_line(const SentAddress& earlier, const Translate& translate) {
     return {TRANSLATABLE("WifiSettingTool",
-                         "IP: %1 was sent to %2 at %3; two printers with one address cannot both "
+                         "IP: '%1' was sent to %2 at %3; two printers with one address cannot both "
                          "be reached."),
             {earlier.ip, shown_label(earlier.printer, translate), clock_time(earlier.when)}};
 }

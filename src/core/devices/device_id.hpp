@@ -18,7 +18,7 @@ struct PrinterIdentity {
 PrinterIdentity parse_device_id(std::string_view id);
 
 // A text the printer's firmware gave (a field of its ID, a USB string) fit to show:
-// UTF-8 without control characters, trimmed; bytes that are no UTF-8 are read as
+// UTF-8 without control characters, trimmed; bytes that are not UTF-8 are read as
 // Latin-1.
 std::string printer_text(std::string_view raw);
 

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "form/message.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,12 +59,12 @@ UsbPrinterPath examine_character_device(const std::string& path, const struct st
     }
     const std::string subsystem = subsystem_of(sysfs, file.st_rdev);
     if (subsystem == "usb") {
-        return refused(path + " is a USB device without a printer interface");
+        return refused(in_quotes(path) + " is a USB device without a printer interface");
     }
     if (subsystem == "tty") {
-        return refused(path + " is a terminal or serial port, not a USB printer");
+        return refused(in_quotes(path) + " is a terminal or serial port, not a USB printer");
     }
-    return refused(path + " is a character device that is not a printer");
+    return refused(in_quotes(path) + " is a character device that is not a printer");
 }
 
 }  // namespace
@@ -102,32 +104,33 @@ UsbPrinterPath examine_usb_printer_path(const std::string& path, const fs::path&
                 return device;
             }
         }
-        return refused("there is no USB printer at " + path);
+        return refused("there is no USB printer at " + in_quotes(path));
     }
 
     struct stat file {};
     if (::stat(path.c_str(), &file) != 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) {
-            return refused(path + " does not exist");
+            return refused(in_quotes(path) + " does not exist");
         }
-        return refused("cannot examine " + path + ": " + std::strerror(error));
+        return refused("cannot examine " + in_quotes(path) + ": " + std::strerror(error));
     }
     switch (file.st_mode & S_IFMT) {
         case S_IFCHR:
             return examine_character_device(path, file, sysfs);
         case S_IFREG:
-            return refused(path + " is a regular file, not a printer");
+            return refused(in_quotes(path) + " is a regular file, not a printer");
         case S_IFDIR:
-            return refused(path + " is a directory, not a printer");
+            return refused(in_quotes(path) + " is a directory, not a printer");
         case S_IFBLK:
-            return refused(path + " is a block device (a disk or the like), not a printer");
+            return refused(in_quotes(path) +
+                           " is a block device (a disk or the like), not a printer");
         case S_IFIFO:
-            return refused(path + " is a FIFO (a named pipe), not a printer");
+            return refused(in_quotes(path) + " is a FIFO (a named pipe), not a printer");
         case S_IFSOCK:
-            return refused(path + " is a socket, not a printer");
+            return refused(in_quotes(path) + " is a socket, not a printer");
         default:
-            return refused(path + " is not a printer");
+            return refused(in_quotes(path) + " is not a printer");
     }
 }
 

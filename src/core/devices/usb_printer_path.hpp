@@ -31,7 +31,7 @@ struct UsbPrinterPath {
         refused,
     };
     Kind kind = Kind::refused;
-    // Why the path is refused, naming it: "notes.txt is a regular file, not a printer".
+    // Why the path is refused, naming it: "'notes.txt' is a regular file, not a printer".
     std::string refusal;
     // usb_device: its printer interface.
     UsbPrinterInterface printer;

@@ -25,8 +25,9 @@ inline constexpr const char* incomplete_error =
     TRANSLATABLE("WifiSettingTool", "Please input all items!");
 inline constexpr const char* control_characters_error =
     TRANSLATABLE("WifiSettingTool", "Items must not contain line breaks or control characters!");
-inline constexpr const char* invalid_text_error = TRANSLATABLE(
-    "WifiSettingTool", "Items must not contain broken characters (text that is no valid Unicode)!");
+inline constexpr const char* invalid_text_error =
+    TRANSLATABLE("WifiSettingTool",
+                 "Items must not contain broken characters (text that is not valid Unicode)!");
 
 // The question asked when values look wrong, and the check box beside the passphrase.
 inline constexpr const char* check_title = TRANSLATABLE("WifiSettingTool", "Check the settings");

@@ -1,5 +1,5 @@
 // A sentence a window shows, kept apart from the values in it so that it can be
-// translated whole: "IP: %1 is not an IPv4 address …" with the address as %1. The
+// translated whole: "IP: '%1' is not an IPv4 address …" with the address as %1. The
 // command line shows the English sentence; a window shows it through its translation
 // point, the one function each front end supplies.
 #pragma once
@@ -29,6 +29,12 @@ struct Message {
     const char* source = "%1";
     std::vector<std::string> values;
 };
+
+// A value the user gave, as a message that is the command line's own shows it: in
+// single quotes, so that a blank at its start or end shows ('192.168.1.100 ').
+inline std::string in_quotes(const std::string& value) {
+    return "'" + value + "'";
+}
 
 // Words from outside, shown as they are in every language.
 inline Message verbatim(std::string text) {

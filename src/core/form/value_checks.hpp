@@ -1,7 +1,9 @@
 // Checks that catch the typical typo before it costs a trip to the printer: addresses
-// that are no IPv4 addresses or do not fit together, a network name or passphrase
-// that WPA does not allow, a double quote that would end a value early. The printer
-// decides what it accepts, so these are questions for the operator, not refusals.
+// that are not IPv4 addresses or do not fit together, a network name or passphrase
+// that WPA does not allow or that starts or ends with a blank, a double quote that
+// would end a value early. The printer decides what it accepts, so these are
+// questions for the operator, not refusals. Each line quotes the value it is about
+// ('192.168.1.100 '), so that a blank at its ends shows; the passphrase never.
 #pragma once
 
 #include <optional>

@@ -6,7 +6,7 @@
 
 std::string utf8_from_wide(std::wstring_view text) {
     // Windows' wide text is UTF-16; an unpaired surrogate stays visible as bytes that
-    // are no UTF-8, instead of the replacement character WideCharToMultiByte puts in.
+    // are not UTF-8, instead of the replacement character WideCharToMultiByte puts in.
     static_assert(sizeof(wchar_t) == sizeof(char16_t));
     return utf8_from_utf16(
         std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));

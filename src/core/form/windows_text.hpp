@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// An unpaired surrogate becomes bytes that are no UTF-8 (see utf8_from_utf16), so the
+// An unpaired surrogate becomes bytes that are not UTF-8 (see utf8_from_utf16), so the
 // form's rules refuse it.
 std::string utf8_from_wide(std::wstring_view text);
 std::wstring wide_from_utf8(std::string_view text);

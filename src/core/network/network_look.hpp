@@ -5,7 +5,8 @@
 // The port is 9100, the raw printing port that network receipt and label printers
 // open. A connection made and a connection refused (a reset) both mean that a device
 // answers at the address; a time-out, "unreachable" or any other failure means that
-// none does. The connection is closed at once; nothing is sent on it.
+// none does, and "network unreachable" at once, that no route leads there. The
+// connection is closed at once; nothing is sent on it.
 #pragma once
 
 #include <chrono>
@@ -19,6 +20,9 @@ enum class LookResult {
     answered,
     // Nothing answered within the bound.
     silent,
+    // The connect failed at once with "network unreachable": no route leads to the
+    // address from this computer.
+    no_route,
     // This computer has no address in the printer's network, so it did not look.
     off_network,
 };

@@ -27,7 +27,10 @@ class Socket {
 
 LookResult answer_for(int error) {
     // A reset is a device that answers with no listener on the port.
-    return error == 0 || error == ECONNREFUSED ? LookResult::answered : LookResult::silent;
+    if (error == 0 || error == ECONNREFUSED) {
+        return LookResult::answered;
+    }
+    return error == ENETUNREACH ? LookResult::no_route : LookResult::silent;
 }
 
 }  // namespace

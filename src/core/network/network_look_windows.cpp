@@ -35,7 +35,10 @@ class Socket {
 
 LookResult answer_for(int error) {
     // A reset is a device that answers with no listener on the port.
-    return error == 0 || error == WSAECONNREFUSED ? LookResult::answered : LookResult::silent;
+    if (error == 0 || error == WSAECONNREFUSED) {
+        return LookResult::answered;
+    }
+    return error == WSAENETUNREACH ? LookResult::no_route : LookResult::silent;
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ struct PrinterNetwork {
     std::string shown_address() const;
 };
 
-// The printer's address and network; nullopt when the address is no IPv4 address or
-// the netmask no netmask (ones then zeros, and not 0.0.0.0, which would make every
+// The printer's address and network; nullopt when the address is not an IPv4 address or
+// the netmask not a netmask (ones then zeros, and not 0.0.0.0, which would make every
 // address one network).
 std::optional<PrinterNetwork> printer_network(const std::string& ip, const std::string& netmask);
 

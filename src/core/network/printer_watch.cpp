@@ -30,6 +30,14 @@ PrinterWatch PrinterWatch::cannot_tell(std::string address, TimePoint sent) {
     return watch;
 }
 
+PrinterWatch PrinterWatch::from_outside(std::string address, std::string network, TimePoint sent,
+                                        std::chrono::seconds limit,
+                                        std::optional<TimePoint> start) {
+    PrinterWatch watch(std::move(address), std::move(network), sent, limit, start);
+    watch.outside = true;
+    return watch;
+}
+
 bool PrinterWatch::look_due(TimePoint now) const {
     return state_ == State::watching && !looking && now >= next_look && now < deadline;
 }
@@ -57,6 +65,8 @@ void PrinterWatch::look_finished(LookResult result, TimePoint now) {
         answered_at = now;
     } else if (result == LookResult::off_network && first) {
         state_ = State::off_network;
+    } else if (result == LookResult::no_route && first && outside) {
+        state_ = State::no_route;
     } else {
         update(now);
     }
@@ -86,9 +96,15 @@ Message PrinterWatch::message(TimePoint now) const {
         case State::answered:
             return {watch_texts::answered, {address, whole_seconds(answered_at - sent)}};
         case State::gave_up:
+            // From outside, silence says nothing about the settings.
+            if (outside) {
+                return {watch_texts::off_network, {network}};
+            }
             return {watch_texts::gave_up, {address, std::to_string(limit_.count())}};
         case State::off_network:
             return {watch_texts::off_network, {network}};
+        case State::no_route:
+            return {watch_texts::no_route, {network}};
         case State::cannot_tell:
             return {watch_texts::cannot_tell, {address}};
         case State::cancelled:

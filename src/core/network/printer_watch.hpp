@@ -28,6 +28,9 @@ class PrinterWatch {
         gave_up,
         // This computer is not on the printer's network: it did not look.
         off_network,
+        // Watched from outside the printer's network, whose first look found no route
+        // there.
+        no_route,
         // Something answered there before the send: the printer cannot be told from it.
         cannot_tell,
         // A new send, a close or the program's end ended it.
@@ -42,9 +45,17 @@ class PrinterWatch {
                  std::optional<TimePoint> start = std::nullopt);
     // No watch: something answered at `address` before the send.
     static PrinterWatch cannot_tell(std::string address, TimePoint sent);
+    // A watch by any route from a computer that has no address in `network`: a printer
+    // that does not answer may be one this computer cannot see, so the watch says that
+    // instead of blaming the settings; a first look that finds no route ends it.
+    static PrinterWatch from_outside(std::string address, std::string network, TimePoint sent,
+                                     std::chrono::seconds limit,
+                                     std::optional<TimePoint> start = std::nullopt);
 
     State state() const { return state_; }
     bool is_watching() const { return state_ == State::watching; }
+    // Made with from_outside: this computer has no address in the printer's network.
+    bool is_outside() const { return outside; }
     bool is_looking() const { return looking; }
     std::chrono::seconds limit() const { return limit_; }
     // How long after the send the device answered; meaningful once answered.
@@ -55,8 +66,8 @@ class PrinterWatch {
     bool look_due(TimePoint now) const;
     void look_started(TimePoint now);
     // What the running look saw, and when it came back. The first look finding this
-    // computer off the printer's network ends the watch; a later one (the computer
-    // left the network meanwhile) counts as no answer.
+    // computer off the printer's network (or, from outside, no route to it) ends the
+    // watch; a later one (the computer left the network meanwhile) counts as no answer.
     void look_finished(LookResult result, TimePoint now);
     // Gives up once the limit has passed with no look running.
     void update(TimePoint now);
@@ -76,6 +87,7 @@ class PrinterWatch {
     std::chrono::seconds limit_;
     TimePoint deadline;
     State state_ = State::watching;
+    bool outside = false;
     bool looking = false;
     int looks_finished = 0;
     // The second whose look comes next.

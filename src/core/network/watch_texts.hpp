@@ -19,6 +19,10 @@ inline constexpr const char* gave_up = TRANSLATABLE(
 // The printer's network, as 192.168.1.0/24.
 inline constexpr const char* off_network = TRANSLATABLE(
     "WifiSettingTool", "This computer is not on %1 and cannot see whether the printer joins.");
+// The same, where the look found no route to that network. Only the command line says
+// it: it looks from outside the printer's network, which a window never does.
+inline constexpr const char* no_route =
+    "This computer is not on %1 and cannot see whether the printer joins: no route leads there.";
 // Sent although something answered at the address before the send.
 inline constexpr const char* cannot_tell = TRANSLATABLE(
     "WifiSettingTool",

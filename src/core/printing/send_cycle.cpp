@@ -1,6 +1,5 @@
 #include "printing/send_cycle.hpp"
 
-#include <iostream>
 #include <optional>
 
 #include "form/form_texts.hpp"
@@ -49,7 +48,7 @@ SendOutcome run_send_cycle(Printer& dev, const WifiCommandBlock& message,
     }
     const std::string write_problem = dev.driver_problem();
     if (written != 0) {
-        std::cout << "Send succeed" << std::endl;
+        write_diagnostic_line("Send succeed");
         if (taken) {
             taken();
         }

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                  mask24,
                  gateway,
                  {},
-                 "/dev/usb/lp0 and /dev/usb/lp1 would both get 192.168.1.100: give --ip once "
+                 "/dev/usb/lp0 and /dev/usb/lp1 would both get '192.168.1.100': give --ip once "
                  "for each printer, or --consecutive to count up from it"},
         PlanCase{"listed_twice",
                  devices(3),
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                  mask24,
                  gateway,
                  {},
-                 "/dev/usb/lp0 and /dev/usb/lp2 would both get 192.168.1.100"},
+                 "/dev/usb/lp0 and /dev/usb/lp2 would both get '192.168.1.100'"},
         PlanCase{"listed_twice_written_otherwise",
                  devices(2),
                  {"192.168.1.100", "192.168.001.100"},
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                  mask24,
                  gateway,
                  {},
-                 "/dev/usb/lp0 and /dev/usb/lp1 would both get 192.168.1.100"},
+                 "/dev/usb/lp0 and /dev/usb/lp1 would both get '192.168.1.100'"},
         PlanCase{"fewer_addresses_than_printers",
                  devices(3),
                  {"192.168.1.100", "192.168.1.101"},
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "10.0.0.9",
                  {},
                  "/dev/usb/lp2 would get an address outside the network 10.0.0.0/31: counting "
-                 "up from 10.0.0.0 leaves room for 2 printers"},
+                 "up from '10.0.0.0' leaves room for 2 printers"},
         PlanCase{"counted_up_out_of_a_32",
                  devices(2),
                  {"10.0.0.5"},
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "10.0.0.9",
                  {},
                  "/dev/usb/lp1 would get an address outside the network 10.0.0.5/32: counting "
-                 "up from 10.0.0.5 leaves room for 1 printer"},
+                 "up from '10.0.0.5' leaves room for 1 printer"},
         PlanCase{"counted_up_past_the_last_address",
                  devices(2),
                  {"255.255.255.255"},
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "10.0.0.9",
                  {},
                  "/dev/usb/lp1 would get an address outside the network 255.255.255.255/32: "
-                 "counting up from 255.255.255.255 leaves room for 1 printer"},
+                 "counting up from '255.255.255.255' leaves room for 1 printer"},
         PlanCase{"counting_up_needs_one_address",
                  devices(2),
                  {"192.168.1.100", "192.168.1.200"},
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                  mask24,
                  gateway,
                  {},
-                 "--consecutive counts up from an IPv4 address; printer-1 is none"},
+                 "--consecutive counts up from an IPv4 address; 'printer-1' is not one"},
         PlanCase{"counting_up_needs_a_netmask",
                  devices(2),
                  {"192.168.1.100"},
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "255.0.255.0",
                  gateway,
                  {},
-                 "--consecutive counts up inside the netmask's network; 255.0.255.0 is no "
+                 "--consecutive counts up inside the netmask's network; '255.0.255.0' is not a "
                  "netmask"},
         PlanCase{
             "one_printer_named_twice",

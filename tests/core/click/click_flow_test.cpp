@@ -406,7 +406,7 @@ TEST_F(ClickFlowTest, ValuesThatLookWrongAskFirst) {
     window.form.gateway = "10.0.0.1";
     window.form.password = "short";
     const std::string question = std::string(form_texts::check_title) + "|" +
-                                 "Gateway: 10.0.0.1 is not in the printer's network "
+                                 "Gateway: '10.0.0.1' is not in the printer's network "
                                  "192.168.1.0/24.\n"
                                  "Password: a WPA passphrase has 8 to 63 characters (or is a "
                                  "key of exactly 64 hexadecimal digits).\n\nSend anyway?";
@@ -634,7 +634,7 @@ TEST_F(ClickFlowTest, AnAddressSentToAnotherPrinterIsAskedAbout) {
     flow.click();
     ASSERT_EQ(window.questions.size(), 1u);
     const std::string& question = window.questions[0];
-    EXPECT_EQ(question.rfind("Check the settings|IP: 192.168.1.100 was sent to USB: Acme Receipt "
+    EXPECT_EQ(question.rfind("Check the settings|IP: '192.168.1.100' was sent to USB: Acme Receipt "
                              "80 (lp0) at ",
                              0),
               0u)
@@ -664,9 +664,9 @@ TEST_F(ClickFlowTest, TheAddressQuestionComesAmongTheIpsLines) {
     flow.click();
     ASSERT_EQ(window.questions.size(), 2u);
     const std::string& question = window.questions[1];
-    const auto network = question.find("IP: 192.168.1.0 is the address of the network");
-    const auto earlier = question.find("IP: 192.168.1.0 was sent to USB: Acme Receipt 80 (lp0)");
-    const auto gateway = question.find("Gateway: 10.0.0.1 is not in the printer's network");
+    const auto network = question.find("IP: '192.168.1.0' is the address of the network");
+    const auto earlier = question.find("IP: '192.168.1.0' was sent to USB: Acme Receipt 80 (lp0)");
+    const auto gateway = question.find("Gateway: '10.0.0.1' is not in the printer's network");
     EXPECT_LT(network, earlier);
     EXPECT_LT(earlier, gateway);
     EXPECT_NE(gateway, std::string::npos);
@@ -705,8 +705,9 @@ TEST_F(ClickFlowTest, ThePrinterBehindTheChosenEntryIsReadAtTheClick) {
     window.answers = {false};
     reading_flow.click();
     ASSERT_EQ(window.questions.size(), 1u);
-    EXPECT_NE(window.questions[0].find("IP: 192.168.1.100 was sent to USB: Acme Receipt 80 (lp0)"),
-              std::string::npos)
+    EXPECT_NE(
+        window.questions[0].find("IP: '192.168.1.100' was sent to USB: Acme Receipt 80 (lp0)"),
+        std::string::npos)
         << window.questions[0];
     EXPECT_FALSE(window.send_started());
 
@@ -754,7 +755,7 @@ TEST_F(ClickFlowTest, EveryTextShownGoesThroughTheTranslationPoint) {
     flow.click();
     ASSERT_EQ(window.questions.size(), 1u);
     EXPECT_EQ(window.questions[0],
-              "\u00abCheck the settings\u00bb|\u00abGateway: 10.0.0.1 is not in the printer's "
+              "\u00abCheck the settings\u00bb|\u00abGateway: '10.0.0.1' is not in the printer's "
               "network 192.168.1.0/24.\u00bb\n\n\u00abSend anyway?\u00bb");
     ASSERT_FALSE(window.statuses.empty());
     EXPECT_EQ(last(window.statuses), "\u00abSending\u2026\u00bb");
@@ -779,7 +780,7 @@ TEST_F(ClickFlowTest, EveryTextShownGoesThroughTheTranslationPoint) {
     window.answers = {false};
     flow.click();
     ASSERT_EQ(window.questions.size(), 3u);
-    EXPECT_NE(window.questions[2].find("\u00abIP: 192.168.1.100 was sent to \u00abUSB: Acme "
+    EXPECT_NE(window.questions[2].find("\u00abIP: '192.168.1.100' was sent to \u00abUSB: Acme "
                                        "Receipt 80 (lp0)\u00bb at "),
               std::string::npos)
         << window.questions[2];

@@ -139,6 +139,16 @@ TEST(SendRecordTest, NetworkOutcomeSaysHowTheWatchEnded) {
     cancelled.cancel();
     EXPECT_EQ(network_outcome(cancelled),
               "not watched: the watch ended before the printer answered");
+
+    // From a computer with no address in the printer's network.
+    PrinterWatch unseen = PrinterWatch::from_outside("10.20.0.5", "10.20.0.0/24", sent, seconds(3));
+    unseen.update(sent + seconds(4));
+    EXPECT_EQ(network_outcome(unseen), "no answer: this computer is not on the printer's network");
+    PrinterWatch unreachable =
+        PrinterWatch::from_outside("10.20.0.5", "10.20.0.0/24", sent, seconds(3));
+    unreachable.look_started(sent);
+    unreachable.look_finished(LookResult::no_route, sent);
+    EXPECT_EQ(network_outcome(unreachable), "no answer: no route leads to the printer's network");
 }
 
 std::string contents(const std::filesystem::path& path) {

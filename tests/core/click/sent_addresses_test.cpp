@@ -83,7 +83,7 @@ TEST(SentAddressesTest, TheQuestionsLineNamesThePrinterAndTheTime) {
     const SentAddress earlier{"192.168.1.100", usb_device("lp0", ""),
                               std::chrono::system_clock::now()};
     const std::string line = english(earlier_send_line(earlier, untranslated));
-    EXPECT_EQ(line.rfind("IP: 192.168.1.100 was sent to USB: Acme Receipt 80 (lp0) at ", 0), 0u)
+    EXPECT_EQ(line.rfind("IP: '192.168.1.100' was sent to USB: Acme Receipt 80 (lp0) at ", 0), 0u)
         << line;
     EXPECT_NE(line.find("; two printers with one address cannot both be reached."),
               std::string::npos);

@@ -141,6 +141,57 @@ TEST(PrinterWatchTest, LeavingTheNetworkDuringTheWatchCountsAsNoAnswer) {
     EXPECT_EQ(watch.state(), PrinterWatch::State::answered);
 }
 
+// From a computer with no address in the printer's network (the command line looks by
+// any route): silence is no sign of wrong settings, and no route ends the watch at once.
+TEST(PrinterWatchTest, FromOutsideTheNetworkSilenceAndNoRouteSayThatThisComputerCannotSee) {
+    const std::string cannot_see =
+        "This computer is not on 10.20.0.0/24 and cannot see whether the printer joins.";
+    PrinterWatch silent = PrinterWatch::from_outside("10.20.0.5", "10.20.0.0/24", sent, seconds(3));
+    EXPECT_EQ(drive(
+                  silent, [](long long) { return LookResult::silent; }, milliseconds(2),
+                  sent + seconds(60)),
+              (std::vector<long long>{0, 1, 2}));
+    EXPECT_EQ(silent.state(), PrinterWatch::State::gave_up);
+    EXPECT_EQ(text(silent, sent + seconds(4)), cannot_see);
+
+    PrinterWatch unreachable =
+        PrinterWatch::from_outside("10.20.0.5", "10.20.0.0/24", sent, seconds(30));
+    EXPECT_EQ(drive(
+                  unreachable, [](long long) { return LookResult::no_route; }, milliseconds(0),
+                  sent + seconds(60)),
+              std::vector<long long>{0});
+    EXPECT_EQ(unreachable.state(), PrinterWatch::State::no_route);
+    EXPECT_EQ(text(unreachable, sent),
+              cannot_see.substr(0, cannot_see.size() - 1) + ": no route leads there.");
+
+    // A route that comes later, and a printer that answers by it.
+    PrinterWatch routed =
+        PrinterWatch::from_outside("10.20.0.5", "10.20.0.0/24", sent, seconds(30));
+    drive(
+        routed,
+        [](long long second) {
+            return second < 2   ? LookResult::silent
+                   : second < 4 ? LookResult::no_route
+                                : LookResult::answered;
+        },
+        milliseconds(1), sent + seconds(60));
+    EXPECT_EQ(routed.state(), PrinterWatch::State::answered);
+    EXPECT_EQ(text(routed, sent + seconds(9)),
+              "10.20.0.5 answers on the network (4 s after the send).");
+
+    // On the network, no route is just no answer, and silence blames the settings.
+    PrinterWatch inside("192.168.1.100", "192.168.1.0/24", sent, seconds(2));
+    drive(
+        inside, [](long long) { return LookResult::no_route; }, milliseconds(1),
+        sent + seconds(60));
+    EXPECT_EQ(inside.state(), PrinterWatch::State::gave_up);
+    EXPECT_EQ(text(inside, sent + seconds(3))
+                  .rfind("192.168.1.100 did not answer within 2 s: "
+                         "check the network name and passphrase",
+                         0),
+              0u);
+}
+
 TEST(PrinterWatchTest, CancelledItIgnoresTheLookStillRunning) {
     PrinterWatch watch("192.168.1.100", "192.168.1.0/24", sent);
     watch.look_started(sent);
