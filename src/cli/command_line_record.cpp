@@ -29,7 +29,9 @@ bool CommandLineRecord::open() {
         file.reset();
         return false;
     }
-    listed = list_printers().entries;
+    // Named as --list names them, but without loading the driver library: its load
+    // belongs to the send, within --timeout, not to the main thread before it.
+    listed = make_printer_list(find_connected_devices(), true).entries;
     return true;
 }
 

@@ -119,6 +119,17 @@ class RecordTest(unittest.TestCase):
             "not sent", "not tried, since the driver library did not return for " + nodes[1],
             "not watched: not sent"])
 
+    def test_a_library_slow_to_load_is_given_up_within_the_timeout(self):
+        # Naming the printers for the record loads no library: the load comes with the
+        # send, and --timeout bounds it.
+        result = self.run_program(["--ssid", "Shop", "--timeout", "2", "--record", self.record],
+                                  env={"TAVROLINK_FAKE_LOAD_DELAY": "30"})
+        self.assertEqual(result.returncode, 1, result.stderr)
+        rows = self.read_record()
+        self.assertEqual(len(rows), 2, rows)
+        self.assertEqual(rows[1][8:], [
+            "not sent", "the driver library did not return within 2 s", "not watched: not sent"])
+
     def test_a_file_that_cannot_be_written_is_refused_before_any_send(self):
         pipe = os.path.join(self.work, "pipe")
         os.mkfifo(pipe)

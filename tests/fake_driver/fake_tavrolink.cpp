@@ -10,7 +10,9 @@
 // second after an hour, any later one at once): a printer, or a maker's library, that
 // stops answering; such a call logs "uniWrite-delay handle=H seconds=S" when it
 // starts. TAVROLINK_FAKE_WRITE_RESULT sets what uniWrite returns in such a process,
-// and a file named by TAVROLINK_FAKE_LOAD_MARK is created when the library is loaded.
+// and a file named by TAVROLINK_FAKE_LOAD_MARK is created when the library is loaded;
+// TAVROLINK_FAKE_LOAD_DELAY makes its load take that many seconds (a library that
+// waits for something while it starts).
 // TAVROLINK_FAKE_CLOSE_DELAY holds the seconds each uniClose takes (logging
 // "uniClose-delay handle=H seconds=S" when it starts), and fakeDriverHoldCloses holds
 // uniClose as fakeDriverHoldWrites holds uniWrite: a library that does not return from
@@ -99,6 +101,9 @@ const struct LoadMark {
             if (std::FILE* mark = std::fopen(path, "wb")) {
                 std::fclose(mark);
             }
+        }
+        if (const char* delay = std::getenv("TAVROLINK_FAKE_LOAD_DELAY"); delay != nullptr) {
+            std::this_thread::sleep_for(std::chrono::seconds(std::atoi(delay)));
         }
     }
 } load_mark;
