@@ -66,7 +66,7 @@ std::string record_time(const std::tm& local, const std::tm& utc) {
 
 std::string csv_field(std::string_view value) {
     std::string field = valid_utf8(value);
-    if (!field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string::npos) {
+    if (!field.empty() && std::string_view("=+-@\t\r'").find(field.front()) != std::string::npos) {
         field.insert(field.begin(), '\'');
     }
     if (field.find_first_of(",\"\r\n") == std::string::npos) {

@@ -59,7 +59,8 @@ std::string record_time(const std::tm& local, const std::tm& utc);
 // One field as RFC 4180 writes it: in double quotes (doubled inside) when it holds a
 // comma, a quote or a line break. Bytes that are no UTF-8 become U+FFFD, and a field
 // a spreadsheet would take for a formula (starting with = + - @, a tab or a carriage
-// return) gets one leading apostrophe, so that opening the file runs nothing.
+// return) gets one leading apostrophe, so that opening the file runs nothing; so does
+// one that starts with an apostrophe, so that taking one off always gives the value.
 std::string csv_field(std::string_view value);
 
 // The header line and a row's line, each ending in CR LF.

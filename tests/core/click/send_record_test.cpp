@@ -34,29 +34,30 @@ TEST_P(CsvFieldTest, WritesTheFieldAsASpreadsheetReadsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, CsvFieldTest,
-    testing::Values(FieldCase{"plain", "Shop WiFi", "Shop WiFi"}, FieldCase{"empty", "", ""},
-                    FieldCase{"comma", "a,b", "\"a,b\""},
-                    FieldCase{"quote", "say \"hi\"", "\"say \"\"hi\"\"\""},
-                    FieldCase{"line_feed", "a\nb", "\"a\nb\""},
-                    FieldCase{"crlf", "a\r\nb", "\"a\r\nb\""},
-                    FieldCase{"chinese", "王伟的网络", "王伟的网络"},
-                    FieldCase{"equals", "=1+2", "'=1+2"}, FieldCase{"plus", "+1", "'+1"},
-                    FieldCase{"minus", "-1", "'-1"}, FieldCase{"at", "@SUM(A1)", "'@SUM(A1)"},
-                    FieldCase{"tab", "\tx", "'\tx"},
-                    FieldCase{"carriage_return", "\rx", "\"'\rx\""},
-                    FieldCase{"formula_with_comma", "=A1,B1", "\"'=A1,B1\""},
-                    FieldCase{"apostrophe_inside_only", "a=b", "a=b"},
-                    FieldCase{"lone_byte",
-                              std::string("a\xFF"
-                                          "b"),
-                              "a\xEF\xBF\xBD"
-                              "b"},
-                    FieldCase{"cut_sequence",
-                              std::string("\xE7\xBD"
-                                          "x"),
-                              "\xEF\xBF\xBD\xEF\xBF\xBDx"},
-                    FieldCase{"overlong", std::string("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD"},
-                    FieldCase{"bad_then_formula", std::string("\xFF=x"), "\xEF\xBF\xBD=x"}),
+    testing::Values(
+        FieldCase{"plain", "Shop WiFi", "Shop WiFi"}, FieldCase{"empty", "", ""},
+        FieldCase{"comma", "a,b", "\"a,b\""},
+        FieldCase{"quote", "say \"hi\"", "\"say \"\"hi\"\"\""},
+        FieldCase{"line_feed", "a\nb", "\"a\nb\""}, FieldCase{"crlf", "a\r\nb", "\"a\r\nb\""},
+        FieldCase{"chinese", "王伟的网络", "王伟的网络"}, FieldCase{"equals", "=1+2", "'=1+2"},
+        FieldCase{"plus", "+1", "'+1"}, FieldCase{"minus", "-1", "'-1"},
+        FieldCase{"at", "@SUM(A1)", "'@SUM(A1)"}, FieldCase{"tab", "\tx", "'\tx"},
+        FieldCase{"carriage_return", "\rx", "\"'\rx\""},
+        FieldCase{"formula_with_comma", "=A1,B1", "\"'=A1,B1\""},
+        FieldCase{"apostrophe_inside_only", "a=b", "a=b"},
+        // One taken off always gives the value back: "'-x" is not "-x".
+        FieldCase{"leading_apostrophe", "'-x", "''-x"}, FieldCase{"apostrophe_alone", "'", "''"},
+        FieldCase{"lone_byte",
+                  std::string("a\xFF"
+                              "b"),
+                  "a\xEF\xBF\xBD"
+                  "b"},
+        FieldCase{"cut_sequence",
+                  std::string("\xE7\xBD"
+                              "x"),
+                  "\xEF\xBF\xBD\xEF\xBF\xBDx"},
+        FieldCase{"overlong", std::string("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        FieldCase{"bad_then_formula", std::string("\xFF=x"), "\xEF\xBF\xBD=x"}),
     [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
 SendRecordRow sample_row() {
