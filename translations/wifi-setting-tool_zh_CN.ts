@@ -304,8 +304,8 @@
         <translation>CSV 文件</translation>
     </message>
     <message>
-        <source>%1 already holds lines. Add this session&apos;s record to its end, or replace the file with it?</source>
-        <translation>%1 中已有内容。要将本次的记录添加到文件末尾，还是用它替换该文件？</translation>
+        <source>%1 already holds lines. Add this session&apos;s rows not saved there yet (%2) to its end, or replace the file with the whole record?</source>
+        <translation>%1 中已有内容。要将本次尚未保存到该文件的记录（%2 条）添加到文件末尾，还是用全部记录替换该文件？</translation>
     </message>
     <message>
         <source>Add to the end</source>

@@ -65,7 +65,7 @@ void RecordSave::save() {
     }
     const std::string path = dialog.selectedFiles().front().toStdString();
     const std::string status = save_session_record(
-        record(), path,
+        record(), saved, path,
         [this](const std::string& title, const std::string& question) {
             return ask_append_or_replace(window(), title, question);
         },

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <functional>
 
-#include "click/send_record.hpp"
+#include "click/record_saving.hpp"
 
 class RecordSave : public QPushButton {
   public:
@@ -23,5 +23,7 @@ class RecordSave : public QPushButton {
     void save();
 
     std::function<const SendRecord&()> record;
+    // Where this session's rows were saved, and how many.
+    SavedRows saved;
     std::function<void(const QString&)> show_status;
 };

@@ -9,7 +9,7 @@
 #include "question_box.hpp"
 #include "translation.hpp"
 
-std::string save_record_through_dialog(HWND owner, const SendRecord& record) {
+std::string save_record_through_dialog(HWND owner, const SendRecord& record, SavedRows& saved) {
     // Pairs of a name and its pattern, each ending in a zero, the list in two.
     std::wstring filter = translated(record_texts::csv_files) + L" (*.csv)";
     filter += L'\0';
@@ -35,7 +35,7 @@ std::string save_record_through_dialog(HWND owner, const SendRecord& record) {
         return {};
     }
     return save_session_record(
-        record, utf8_from_wide(file.data()),
+        record, saved, utf8_from_wide(file.data()),
         [owner](const std::string& question_title, const std::string& question) {
             return ask_append_or_replace(owner, wide_from_utf8(question_title),
                                          wide_from_utf8(question));

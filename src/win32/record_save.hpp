@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "click/send_record.hpp"
+#include "click/record_saving.hpp"
 
 // The status line's words saying where the record went, or empty when the operator
 // cancelled.
-std::string save_record_through_dialog(HWND owner, const SendRecord& record);
+std::string save_record_through_dialog(HWND owner, const SendRecord& record, SavedRows& saved);

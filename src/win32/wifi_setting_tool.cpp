@@ -302,7 +302,8 @@ bool WifiSettingTool::on_command(WORD id, WORD code) {
             return true;
         case control_ids::save_record_button:
             if (code == BN_CLICKED) {
-                const std::string status = save_record_through_dialog(master, flow.record());
+                const std::string status =
+                    save_record_through_dialog(master, flow.record(), saved_rows);
                 if (!status.empty()) {
                     show_status(status);
                 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "click/click_flow.hpp"
+#include "click/record_saving.hpp"
 #include "click/settings_view.hpp"
 #include "devices/printer_list.hpp"
 
@@ -127,6 +128,8 @@ class WifiSettingTool : private SettingsView {
     // The first reading of the networks has been started (after the first printer list).
     bool networks_read_at_start = false;
     ClickFlow flow{*this};
+    // Where "Save record…" saved this session's rows, and how many.
+    SavedRows saved_rows;
     WorkerThread<SendOutcome> send_thread;
     FocusMemory focus;
     FlowTimers timers;

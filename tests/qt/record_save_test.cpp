@@ -150,25 +150,52 @@ void RecordSaveTest::saves_through_the_dialog_and_asks_before_adding_or_replacin
              once.constData());
     QVERIFY(!once.contains("hunter2secret"));
 
-    // Again to the same file: asked; Cancel leaves it, Replace replaces it, and
-    // Add to the end adds the row without a second header.
-    const std::pair<const char*, QByteArray> answers[] = {
-        {"cancel_button", once},
-        {"replace_button", once},
-        {"append_button", once + once.mid(static_cast<qsizetype>(record_header().size()))},
-    };
-    for (const auto& [button, expected] : answers) {
+    // A second send, then the same file again: asked each time. Cancel leaves the file
+    // and the status line as they were; Add to the end adds only the new row, without
+    // a second header; Replace writes the whole record over what else the file gained.
+    QVERIFY(window.click_and_dismiss_box(QMessageBox::Yes).shown);
+    const QString sent_again = window.status();
+    QVERIFY(sent_again.startsWith("Sent to the printer at "));
+    const auto ask = [&](const char* button) {
         ShownBox question;
         answering_each({save_as(path), answer_question(button, &question)},
                        [&] { QTest::mouseClick(save_button(window), Qt::LeftButton); });
         QVERIFY(question.shown);
         QCOMPARE(question.title, QString("Add to the file?|default=Add to the end"));
         QCOMPARE(question.text, path +
-                                    " already holds lines. Add this session's record to its "
-                                    "end, or replace the file with it?");
+                                    " already holds lines. Add this session's rows not saved "
+                                    "there yet (1) to its end, or replace the file with the "
+                                    "whole record?");
         QCOMPARE(question.button_count, 3);
-        QCOMPARE(contents(path), expected);
+    };
+    ask("cancel_button");
+    QCOMPARE(contents(path), once);
+    QCOMPARE(window.status(), sent_again);
+
+    ask("append_button");
+    const QByteArray appended = contents(path);
+    QCOMPARE(window.status(), "Record saved to " + path + ".");
+    QVERIFY2(appended.startsWith(once), appended.constData());
+    QCOMPARE(appended.count("\r\n"), 3);
+    QCOMPARE(appended.count(QByteArray::fromStdString(record_header())), 1);
+
+    const QByteArray foreign = "written,by,another,program\r\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(foreign);
     }
+    // The status line's words are put back, for the save's own to be seen.
+    window.status_label()->setText(sent_again);
+    {
+        ShownBox question;
+        answering_each({save_as(path), answer_question("replace_button", &question)},
+                       [&] { QTest::mouseClick(save_button(window), Qt::LeftButton); });
+        QVERIFY(question.shown);
+        QVERIFY2(question.text.contains("(0)"), qPrintable(question.text));
+    }
+    QCOMPARE(contents(path), appended);
+    QCOMPARE(window.status(), "Record saved to " + path + ".");
     // A folder cannot take it: the status line says why.
     answering_each({save_as(folder.filePath("missing") + "/row.csv")},
                    [&] { QTest::mouseClick(save_button(window), Qt::LeftButton); });

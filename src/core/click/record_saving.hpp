@@ -5,7 +5,9 @@
 // the question with its own toolkit.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "click/send_record.hpp"
@@ -20,10 +22,11 @@ inline constexpr const char* csv_files = TRANSLATABLE("WifiSettingTool", "CSV fi
 // The name the dialog offers first.
 inline constexpr const char* file_name = "wifi-record.csv";
 inline constexpr const char* exists_title = TRANSLATABLE("WifiSettingTool", "Add to the file?");
+// %2: how many of the session's rows were not saved to that file yet.
 inline constexpr const char* exists_question =
     TRANSLATABLE("WifiSettingTool",
-                 "%1 already holds lines. Add this session's record to its end, or replace the "
-                 "file with it?");
+                 "%1 already holds lines. Add this session's rows not saved there yet (%2) to "
+                 "its end, or replace the file with the whole record?");
 inline constexpr const char* append_button = TRANSLATABLE("WifiSettingTool", "Add to the end");
 inline constexpr const char* replace_button = TRANSLATABLE("WifiSettingTool", "Replace");
 inline constexpr const char* cancel_button = TRANSLATABLE("WifiSettingTool", "Cancel");
@@ -43,8 +46,19 @@ using AskAppendOrReplace =
 // True when the file at `path` exists and holds something.
 bool holds_lines(const std::string& path);
 
+// How many of the session's rows went to each file this session, so that adding to a
+// file again writes only the rows sent since.
+class SavedRows {
+  public:
+    std::size_t at(const std::string& path) const;
+    void set(const std::string& path, std::size_t rows) { rows_[path] = rows; }
+
+  private:
+    std::map<std::string, std::size_t> rows_;
+};
+
 // Saves the session's rows to `path`, which the operator chose in the save dialog,
-// asking first when the file holds lines. The status line's words, or empty when the
-// operator cancelled.
-std::string save_session_record(const SendRecord& record, const std::string& path,
+// asking first when the file holds lines; adding to it writes the rows not saved there
+// yet this session. The status line's words, or empty when the operator cancelled.
+std::string save_session_record(const SendRecord& record, SavedRows& saved, const std::string& path,
                                 const AskAppendOrReplace& ask, const Translate& translate);

@@ -135,18 +135,19 @@ void SendRecord::set_network(std::size_t index, std::string network) {
     }
 }
 
-std::string SendRecord::csv(bool with_header) const {
+std::string SendRecord::csv(bool with_header, std::size_t first) const {
     std::string text = with_header ? record_header() : std::string();
-    for (const SendRecordRow& row : rows_) {
-        text += record_line(row);
+    for (std::size_t index = first; index < rows_.size(); ++index) {
+        text += record_line(rows_[index]);
     }
     return text;
 }
 
-std::string save_record(const SendRecord& record, const std::string& path, RecordFile::Mode mode) {
+std::string save_record(const SendRecord& record, const std::string& path, RecordFile::Mode mode,
+                        std::size_t first) {
     RecordFile file(path, mode);
     if (!file.is_open()) {
         return file.error();
     }
-    return file.write(record.csv(file.was_empty()));
+    return file.write(record.csv(file.was_empty(), first));
 }

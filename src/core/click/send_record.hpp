@@ -78,13 +78,14 @@ class SendRecord {
     void set_network(std::size_t index, std::string network);
     bool empty() const { return rows_.empty(); }
     const std::vector<SendRecordRow>& rows() const { return rows_; }
-    // Every row's line, after the header when `with_header`.
-    std::string csv(bool with_header) const;
+    // The lines of the rows from `first` on, after the header when `with_header`.
+    std::string csv(bool with_header, std::size_t first = 0) const;
 
   private:
     std::vector<SendRecordRow> rows_;
 };
 
-// The rows written to `path` in one write, after the header when the file has nothing
-// in it (new, empty, or replaced): empty, or why they could not be.
-std::string save_record(const SendRecord& record, const std::string& path, RecordFile::Mode mode);
+// The rows from `first` on written to `path` in one write, after the header when the
+// file has nothing in it (new, empty, or replaced): empty, or why they could not be.
+std::string save_record(const SendRecord& record, const std::string& path, RecordFile::Mode mode,
+                        std::size_t first = 0);

@@ -228,27 +228,56 @@ TEST_F(SessionRecordTest, AFileWithLinesIsAskedAboutAndTheStatusSaysWhereTheReco
     // A made-up language marks what is translated.
     const Translate marked = [](const char* source) { return "«" + std::string(source) + "»"; };
 
-    EXPECT_EQ(save_session_record(record, file, ask, untranslated),
+    SavedRows saved;
+    EXPECT_EQ(save_session_record(record, saved, file, ask, untranslated),
               "Record saved to " + file + ".");
     EXPECT_TRUE(questions.empty());
     const std::string once = record_header() + record_line(sample_row());
     EXPECT_EQ(contents(file), once);
 
-    EXPECT_EQ(save_session_record(record, file, ask, marked), "");
+    const auto question = [&](const std::string& on, const char* new_rows) {
+        return "«Add to the file?»|«" + on +
+               " already holds lines. Add this session's rows not saved there yet (" + new_rows +
+               ") to its end, or replace the file with the whole record?»";
+    };
+    SendRecordRow later = sample_row();
+    later.ip = "192.168.1.101";
+    record.add(later);
+    EXPECT_EQ(save_session_record(record, saved, file, ask, marked), "");
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0], "«Add to the file?»|«" + file +
-                                " already holds lines. Add this session's record to its end, or "
-                                "replace the file with it?»");
+    EXPECT_EQ(questions[0], question(file, "1"));
     EXPECT_EQ(contents(file), once);
 
+    // Added to: only the row sent since the first save, then none.
     answer = RecordChoice::append;
-    EXPECT_EQ(save_session_record(record, file, ask, marked), "«Record saved to " + file + ".»");
-    EXPECT_EQ(contents(file), once + record_line(sample_row()));
+    EXPECT_EQ(save_session_record(record, saved, file, ask, marked),
+              "«Record saved to " + file + ".»");
+    const std::string both = once + record_line(later);
+    EXPECT_EQ(contents(file), both);
+    EXPECT_EQ(save_session_record(record, saved, file, ask, marked),
+              "«Record saved to " + file + ".»");
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_EQ(questions[2], question(file, "0"));
+    EXPECT_EQ(contents(file), both);
+    // Replace writes the whole record over what another program added.
+    std::ofstream(file, std::ios::binary | std::ios::app) << "written,elsewhere\r\n";
     answer = RecordChoice::replace;
-    save_session_record(record, file, ask, marked);
-    EXPECT_EQ(contents(file), once);
+    save_session_record(record, saved, file, ask, marked);
+    EXPECT_EQ(contents(file), both);
 
-    EXPECT_EQ(save_session_record(record, folder.string(), ask, untranslated),
+    // Another file with lines of its own gets every row, and a file emptied meanwhile
+    // every row after its header.
+    const std::string other = path("other.csv");
+    std::ofstream(other, std::ios::binary) << record_header();
+    answer = RecordChoice::append;
+    save_session_record(record, saved, other, ask, marked);
+    EXPECT_EQ(questions.back(), question(other, "2"));
+    EXPECT_EQ(contents(other), both);
+    std::ofstream(file, std::ios::binary | std::ios::trunc).close();
+    save_session_record(record, saved, file, ask, marked);
+    EXPECT_EQ(contents(file), both);
+
+    EXPECT_EQ(save_session_record(record, saved, folder.string(), ask, untranslated),
               "Record not saved to " + folder.string() + ": it is a folder");
 }
 
