@@ -745,17 +745,24 @@ void saves_the_record_through_the_system_dialog(const ProgramWindow& program) {
         << once;
     EXPECT_EQ(once.find("hunter2secret"), std::string::npos) << once;
 
-    // Again: asked; "Add to the end" (the question's first button) adds the row without a
-    // header, and then Replace leaves one header and one row. Each waits for the file to
-    // change as it must.
-    const std::string twice = once + once.substr(once.find("\r\n") + 2);
+    // Again, with no row new to the file, after another program added a line: asked
+    // how many rows are new; "Add to the end" (the question's first button) adds none
+    // of those saved there already, and Replace writes the record over the other line.
+    // The next dialog opens only once the save before it is done.
+    const std::string grown = once + "written,elsewhere\r\n";
+    std::ofstream(file, std::ios::binary | std::ios::app) << "written,elsewhere\r\n";
     ASSERT_TRUE(save_to());
     std::vector<std::wstring> texts;
     ASSERT_TRUE(program.answer_question(100, L"Add to the file?", &texts));
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"Add to the end"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"Replace"), texts.end());
-    EXPECT_TRUE(wait_until([&] { return read_file(file) == twice; })) << read_file(file);
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                           [](const std::wstring& text) {
+                               return text.find(L"not saved there yet (0)") != std::wstring::npos;
+                           }),
+              texts.end());
     ASSERT_TRUE(save_to());
+    EXPECT_EQ(read_file(file), grown);
     ASSERT_TRUE(program.answer_question(101, L"Add to the file?"));
     EXPECT_TRUE(wait_until([&] { return read_file(file) == once; })) << read_file(file);
     std::filesystem::remove(file);
