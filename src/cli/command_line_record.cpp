@@ -20,8 +20,8 @@ bool CommandLineRecord::open() {
     }
     file = std::make_unique<RecordFile>(*options.record_file, RecordFile::Mode::append);
     std::string error = file->error();
-    if (error.empty() && file->was_empty()) {
-        error = file->write(record_header());
+    if (error.empty()) {
+        error = file->append({}, record_header());
     }
     if (!error.empty()) {
         report("cannot write the record to " + in_quotes(*options.record_file) + ": " + error +
@@ -65,7 +65,8 @@ void CommandLineRecord::write(const SendRecordRow& row) {
     if (!file) {
         return;
     }
-    if (const std::string error = file->write(record_line(row)); !error.empty()) {
+    if (const std::string error = file->append(record_line(row), record_header()); !error.empty()) {
+        failed_ = true;
         report("the record of " + row.ip + " could not be written to " +
                in_quotes(*options.record_file) + ": " + error);
     }

@@ -26,9 +26,12 @@ class CommandLineRecord {
     SendRecordRow row(const PlannedSend& send, const SendOutcome& outcome) const;
     // Appends the row's line; a failure is said on standard error, and the run goes on.
     void write(const SendRecordRow& row);
+    // A row's line could not be written: the record misses a printer.
+    bool failed() const { return failed_; }
 
   private:
     const CommandLineOptions& options;
     std::unique_ptr<RecordFile> file;
     std::vector<PrinterEntry> listed;
+    bool failed_ = false;
 };

@@ -75,6 +75,8 @@ std::string help_footer() {
      the network in time, or could not be seen from this computer
   4  every printer took the settings (and, with --wait, answered), but the
      driver library did not return from closing a connection within --timeout
+  5  a printer's line could not be written to the --record file (said on
+     standard error); it goes before 1, 3 and 4, the result lines say the rest
 
 Environment:
   TAVROLINK_TEST_PRINTER_NODES

@@ -465,6 +465,9 @@ int run_command_line(const std::vector<std::string>& arguments, const ProgramSta
                                    record.write(watched_rows[index]);
                                });
     }
+    if (record.failed()) {
+        return exit_record_incomplete;
+    }
     if (!all_sent) {
         return exit_not_sent;
     }

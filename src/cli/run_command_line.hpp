@@ -14,6 +14,8 @@ inline constexpr int exit_all_sent = 0;
 inline constexpr int exit_not_sent = 1;
 inline constexpr int exit_usage = 2;
 inline constexpr int exit_not_answered = 3;
+// Before 1, 3 and 4: the record misses a printer, whatever the sends did.
+inline constexpr int exit_record_incomplete = 5;
 inline constexpr int exit_close_not_returned = 4;
 
 // How the program was started, beyond its arguments.

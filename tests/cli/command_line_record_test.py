@@ -12,7 +12,9 @@ import csv
 import io
 import os
 import re
+import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -129,6 +131,39 @@ class RecordTest(unittest.TestCase):
         self.assertEqual(len(rows), 2, rows)
         self.assertEqual(rows[1][8:], [
             "not sent", "the driver library did not return within 2 s", "not watched: not sent"])
+
+    def test_a_line_that_does_not_fit_ends_the_run_with_status_4(self):
+        # A file size limit (SIGXFSZ ignored, so that the write fails with EFBIG) stands
+        # for a disk that fills up during the row: the first printer's line fits, the
+        # second's only in part.
+        nodes = [os.path.join(self.work, name) for name in ("lp0", "lp1")]
+        arguments = ["--ssid", "Shop", "--ip", "192.168.1.100", "--consecutive",
+                     "--record", self.record,
+                     *[argument for node in nodes for argument in ("--device", node)]]
+        env = {"TAVROLINK_TEST_PRINTER_NODES": ":".join(nodes), "TAVROLINK_FAKE_LOG": ""}
+        whole = self.run_program(arguments, program=self.row_program, env=env)
+        self.assertEqual(whole.returncode, 0, whole.stderr)
+        with open(self.record, "rb") as file:
+            lines = file.read().splitlines(keepends=True)
+        os.remove(self.record)
+        limit = len(lines[0]) + len(lines[1]) + len(lines[2]) // 2
+
+        def limited():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+        if os.path.exists(self.load_mark):
+            os.remove(self.load_mark)
+        result = subprocess.run([self.row_program, "--password-stdin", *arguments],
+                                input=(PASSPHRASE + "\n").encode(), capture_output=True,
+                                env={**self.env, **env}, preexec_fn=limited)
+        self.assertEqual(result.returncode, 5, result.stderr)
+        self.assertIn(f"wifi-setting-tool: the record of 192.168.1.101 could not be written to "
+                      f"'{self.record}': File too large\n", result.stderr.decode())
+        self.assertEqual(result.stdout.decode().count("Sent to the printer"), 2, result.stdout)
+        rows = self.read_record()
+        self.assertEqual(len(rows), 2, rows)
+        self.assertEqual([rows[1][1], rows[1][4]], [nodes[0], "192.168.1.100"])
 
     def test_a_file_that_cannot_be_written_is_refused_before_any_send(self):
         pipe = os.path.join(self.work, "pipe")

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,7 +49,6 @@ RecordFile::RecordFile(const std::string& path, Mode mode) {
     }
     ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
     handle = fd;
-    was_empty_ = opened.st_size == 0;
 }
 
 RecordFile::~RecordFile() {
@@ -57,21 +57,43 @@ RecordFile::~RecordFile() {
     }
 }
 
-std::string RecordFile::write(std::string_view bytes) {
+std::string RecordFile::append(std::string_view bytes, std::string_view header) {
     if (handle < 0) {
         return error_;
     }
+    const int fd = static_cast<int>(handle);
+    // Released with the descriptor's lock below; a file system without locks still
+    // takes the write.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat before {};
+    std::string text;
+    if (::fstat(fd, &before) == 0 && before.st_size == 0) {
+        text = header;
+    }
+    text += bytes;
+    std::string_view rest = text;
+    std::string error;
     // One write for the whole text; a regular file takes it whole, and the rest of an
     // interrupted one follows.
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(static_cast<int>(handle), bytes.data(), bytes.size());
+    while (!rest.empty()) {
+        const ssize_t written = ::write(fd, rest.data(), rest.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return std::strerror(errno);
+            error = std::strerror(errno);
+            break;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        rest.remove_prefix(static_cast<std::size_t>(written));
     }
-    return {};
+    if (!error.empty() && rest.size() != text.size()) {
+        // Every writer holds the lock, so the end is still where this write began;
+        // where it cannot be cut, the error said already covers the line.
+        if (::ftruncate(fd, before.st_size) != 0) {
+            error += " (and part of the line stays in the file)";
+        }
+    }
+    ::flock(fd, LOCK_UN);
+    return error;
 }

@@ -33,8 +33,9 @@ RecordFile::RecordFile(const std::string& path, Mode mode) {
         return;
     }
     // Appending only: every write goes to the end, whoever else writes to the file.
+    // Reading too, which LockFileEx asks for.
     const HANDLE file = CreateFileW(
-        name.c_str(), mode == Mode::replace ? GENERIC_WRITE : FILE_APPEND_DATA,
+        name.c_str(), GENERIC_READ | (mode == Mode::replace ? GENERIC_WRITE : FILE_APPEND_DATA),
         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
         mode == Mode::replace ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -47,10 +48,7 @@ RecordFile::RecordFile(const std::string& path, Mode mode) {
         CloseHandle(file);
         return;
     }
-    LARGE_INTEGER size{};
-    GetFileSizeEx(file, &size);
     handle = reinterpret_cast<std::intptr_t>(file);
-    was_empty_ = size.QuadPart == 0;
 }
 
 RecordFile::~RecordFile() {
@@ -59,17 +57,31 @@ RecordFile::~RecordFile() {
     }
 }
 
-std::string RecordFile::write(std::string_view bytes) {
+std::string RecordFile::append(std::string_view bytes, std::string_view header) {
     if (handle == -1) {
         return error_;
     }
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        if (!WriteFile(handle_of(handle), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                       nullptr)) {
-            return system_message(GetLastError());
-        }
-        bytes.remove_prefix(written);
+    const HANDLE file = handle_of(handle);
+    OVERLAPPED whole{};
+    const bool locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole);
+    LARGE_INTEGER before{};
+    std::string text;
+    if (GetFileSizeEx(file, &before) && before.QuadPart == 0) {
+        text = header;
     }
-    return {};
+    text += bytes;
+    std::string_view rest = text;
+    std::string error;
+    while (!rest.empty()) {
+        DWORD written = 0;
+        if (!WriteFile(file, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr)) {
+            error = system_message(GetLastError());
+            break;
+        }
+        rest.remove_prefix(written);
+    }
+    if (locked) {
+        UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
+    }
+    return error;
 }

@@ -149,5 +149,5 @@ std::string save_record(const SendRecord& record, const std::string& path, Recor
     if (!file.is_open()) {
         return file.error();
     }
-    return file.write(record.csv(file.was_empty(), first));
+    return file.append(record.csv(false, first), record_header());
 }

@@ -199,6 +199,20 @@ TEST_F(SaveRecordTest, AppendsWithOneHeaderAndReplacesWhenAsked) {
     EXPECT_EQ(contents(path("empty.csv")), once);
 }
 
+TEST_F(SaveRecordTest, TwoWritersOpeningANewFileTogetherWriteOneHeader) {
+    // Both open the file while it is still empty, as two runs started together do; the
+    // header goes to whichever writes first, under the file's lock.
+    const std::string file = path("together.csv");
+    RecordFile one(file, RecordFile::Mode::append);
+    RecordFile other(file, RecordFile::Mode::append);
+    ASSERT_TRUE(one.is_open() && other.is_open());
+    EXPECT_EQ(other.append({}, record_header()), "");
+    EXPECT_EQ(one.append(record_line(sample_row()), record_header()), "");
+    EXPECT_EQ(other.append(record_line(sample_row()), record_header()), "");
+    EXPECT_EQ(contents(file), record_header() + record_line(sample_row()) +
+                                  record_line(sample_row()));
+}
+
 TEST_F(SaveRecordTest, RefusesAFolderAndAMissingFolderAndCreatesNothing) {
     SendRecord record;
     record.add(sample_row());
