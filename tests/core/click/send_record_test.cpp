@@ -209,8 +209,8 @@ TEST_F(SaveRecordTest, TwoWritersOpeningANewFileTogetherWriteOneHeader) {
     EXPECT_EQ(other.append({}, record_header()), "");
     EXPECT_EQ(one.append(record_line(sample_row()), record_header()), "");
     EXPECT_EQ(other.append(record_line(sample_row()), record_header()), "");
-    EXPECT_EQ(contents(file), record_header() + record_line(sample_row()) +
-                                  record_line(sample_row()));
+    EXPECT_EQ(contents(file),
+              record_header() + record_line(sample_row()) + record_line(sample_row()));
 }
 
 TEST_F(SaveRecordTest, RefusesAFolderAndAMissingFolderAndCreatesNothing) {
