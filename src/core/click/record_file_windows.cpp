@@ -5,18 +5,13 @@
 
 namespace {
 
-std::string system_message(DWORD error) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = length != 0 ? std::wstring(buffer, length) : L"";
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
-                             text.back() == L'.')) {
-        text.pop_back();
+// The system's words, without the full stop they end with: the message goes on after them.
+std::string error_words(DWORD error) {
+    std::string words = system_message(error);
+    if (!words.empty() && words.back() == '.') {
+        words.pop_back();
     }
-    return text.empty() ? "error " + std::to_string(error) : utf8_from_wide(text);
+    return words;
 }
 
 HANDLE handle_of(std::intptr_t handle) {
@@ -39,7 +34,7 @@ RecordFile::RecordFile(const std::string& path, Mode mode) {
         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
         mode == Mode::replace ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        error_ = system_message(GetLastError());
+        error_ = error_words(GetLastError());
         return;
     }
     const DWORD type = GetFileType(file);
@@ -75,7 +70,7 @@ std::string RecordFile::append(std::string_view bytes, std::string_view header) 
     while (!rest.empty()) {
         DWORD written = 0;
         if (!WriteFile(file, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr)) {
-            error = system_message(GetLastError());
+            error = error_words(GetLastError());
             break;
         }
         rest.remove_prefix(written);

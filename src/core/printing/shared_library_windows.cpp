@@ -11,23 +11,6 @@
 
 namespace shared_library {
 
-namespace {
-
-std::string system_message(DWORD error) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = length != 0 ? std::wstring(buffer, length) : L"";
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
-        text.pop_back();
-    }
-    return text.empty() ? "error " + std::to_string(error) : utf8_from_wide(text);
-}
-
-}  // namespace
-
 std::string display_name(const std::filesystem::path& path) {
     return utf8_from_wide(path.wstring());
 }
